@@ -1,0 +1,28 @@
+// Move and UndoInfo: plain value records.
+#pragma once
+
+struct Move {
+    int from = 0;
+    int to = 0;
+    int promotion = 0;  // piece code with the mover's colour, EMPTY when none
+    int score = 0;      // ordering score; 0 as generated
+
+    constexpr Move() = default;
+    constexpr Move(int f, int t, int p, int s = 0) : from(f), to(t), promotion(p), score(s) {}
+
+    // The empty move (all zero) stands for "no move".
+    constexpr bool isEmpty() const { return from == 0 && to == 0; }
+
+    // Equality ignores the score.
+    friend constexpr bool operator==(const Move& a, const Move& b) {
+        return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
+    }
+};
+
+// What Position::makeMove needs to take a move back.
+struct UndoInfo {
+    int capturedPiece = 0;
+    int castleRights = 0;
+    int enPassantSquare = -1;
+    int halfMoveClock = 0;
+};

@@ -1,0 +1,71 @@
+// Move generation, legality and check detection. MoveGen keeps no state:
+// its operations read a Position and append to a caller's MoveList.
+#pragma once
+
+#include "chess/bitBoard.h"
+#include "chess/move.h"
+#include "chess/position.h"
+
+class MoveGen {
+public:
+    // A fixed-capacity move list with no heap storage. The generators append
+    // at size; once the list is full further moves are dropped, so nothing
+    // is ever written outside it (only positions with many promoted pieces
+    // set up from FEN come near the limit).
+    struct MoveList {
+        static constexpr int CAPACITY = 256;
+        union {
+            Move moves[CAPACITY];
+        };
+        int size;
+
+        MoveList() : size(0) {}
+
+        void add(int from, int to, int promotion) {
+            if (size < CAPACITY)
+                moves[size++] = Move(from, to, promotion, 0);
+        }
+        void clear() { size = 0; }
+    };
+
+    // Every pseudo-legal move, castling included.
+    static void pseudoLegalMoves(const Position& pos, MoveList& list);
+    // Moves that may answer a check: king moves, and for a single checker
+    // captures of it and interpositions; en-passant captures.
+    static void checkEvasions(const Position& pos, MoveList& list);
+    // Captures and pawn pushes that promote to a queen or a knight.
+    static void pseudoLegalCaptures(const Position& pos, MoveList& list);
+    // Captures, queen and knight promotions, and the quiet moves that may check.
+    static void pseudoLegalCapturesAndChecks(const Position& pos, MoveList& list);
+
+    // True when a piece of the side not to move attacks the square.
+    static bool attackedByOpponent(const Position& pos, int square) {
+        const U64 occ = pos.whiteBits | pos.blackBits;
+        if (pos.whiteToMove) {
+            if (BitBoard::knightAttacks[square] & pos.pieceBits[BLACK_KNIGHT]) return true;
+            if (BitBoard::kingAttacks[square] & pos.pieceBits[BLACK_KING]) return true;
+            if (BitBoard::whitePawnAttacks[square] & pos.pieceBits[BLACK_PAWN]) return true;
+            if (BitBoard::bishopAttacks(square, occ) & (pos.pieceBits[BLACK_QUEEN] | pos.pieceBits[BLACK_BISHOP])) return true;
+            if (BitBoard::rookAttacks(square, occ) & (pos.pieceBits[BLACK_QUEEN] | pos.pieceBits[BLACK_ROOK])) return true;
+        } else {
+            if (BitBoard::knightAttacks[square] & pos.pieceBits[WHITE_KNIGHT]) return true;
+            if (BitBoard::kingAttacks[square] & pos.pieceBits[WHITE_KING]) return true;
+            if (BitBoard::blackPawnAttacks[square] & pos.pieceBits[WHITE_PAWN]) return true;
+            if (BitBoard::bishopAttacks(square, occ) & (pos.pieceBits[WHITE_QUEEN] | pos.pieceBits[WHITE_BISHOP])) return true;
+            if (BitBoard::rookAttacks(square, occ) & (pos.pieceBits[WHITE_QUEEN] | pos.pieceBits[WHITE_ROOK])) return true;
+        }
+        return false;
+    }
+
+    // Whether the side to move is in check.
+    static bool isInCheck(const Position& pos) {
+        return attackedByOpponent(pos, pos.whiteToMove ? pos.whiteKingSquare : pos.blackKingSquare);
+    }
+
+    // Removes the moves that leave the own king attacked, keeping the order.
+    static void filterLegal(Position& pos, MoveList& list);
+    // Whether a pseudo-legal move attacks the enemy king once made.
+    static bool moveGivesCheck(const Position& pos, const Move& move);
+    // Piece code first met stepping from square (exclusive) by a unit step.
+    static int firstPieceAlong(const Position& pos, int square, int step);
+};

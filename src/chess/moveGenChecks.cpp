@@ -1,0 +1,157 @@
+// Legality filter and the gives-check test of MoveGen.
+#include "chess/moveGen.h"
+
+namespace {
+
+bool isStraight(int d) { return d == 1 || d == -1 || d == 8 || d == -8; }
+bool isDiagonal(int d) { return d == 7 || d == -7 || d == 9 || d == -9; }
+
+// First occupied square from sq (exclusive) along d. The caller knows the
+// walk ends on the board (the enemy king lies on the line).
+int firstOccupiedTowards(const Position& pos, int sq, int d) {
+    do {
+        sq += d;
+    } while (pos.board[sq] == EMPTY);
+    return sq;
+}
+
+bool isOwn(int piece, bool white) { return white ? isWhitePiece(piece) : isBlackPiece(piece); }
+
+}  // namespace
+
+int MoveGen::firstPieceAlong(const Position& pos, int square, int step) {
+    const int dx = BitBoard::stepDx[step + 9];
+    const int dy = BitBoard::stepDy[step + 9];
+    int x = fileOf(square) + dx;
+    int y = rankOf(square) + dy;
+    while (x >= 0 && x <= 7 && y >= 0 && y <= 7) {
+        int p = pos.board[x + 8 * y];
+        if (p != EMPTY)
+            return p;
+        x += dx;
+        y += dy;
+    }
+    return EMPTY;
+}
+
+void MoveGen::filterLegal(Position& pos, MoveList& list) {
+    const bool white = pos.whiteToMove;
+    const int k = white ? pos.whiteKingSquare : pos.blackKingSquare;
+    const bool inCheck = isInCheck(pos);
+    const U64 occ = pos.whiteBits | pos.blackBits;
+    const U64 rays = BitBoard::rookAttacks(k, occ) | BitBoard::bishopAttacks(k, occ);
+    const U64 enemyKnights = pos.pieceBits[white ? BLACK_KNIGHT : WHITE_KNIGHT];
+    const int ep = pos.enPassantSquare;
+    int kept = 0;
+    for (int i = 0; i < list.size; i++) {
+        const Move& m = list.moves[i];
+        bool tryIt;
+        if (!inCheck) {
+            tryIt = m.from == k || (rays & (1ULL << m.from)) || m.to == ep;
+            if (!tryIt) {
+                list.moves[kept++] = m;
+                continue;
+            }
+        } else {
+            tryIt = m.from == k || ((rays | enemyKnights) & (1ULL << m.to)) || m.to == ep;
+            if (!tryIt)
+                continue;
+        }
+        UndoInfo undo;
+        pos.makeMove(m, undo);
+        pos.setWhiteMove(white);
+        const bool legal = !isInCheck(pos);
+        pos.setWhiteMove(!white);
+        pos.unmakeMove(m, undo);
+        if (legal)
+            list.moves[kept++] = m;
+    }
+    list.size = kept;
+}
+
+bool MoveGen::moveGivesCheck(const Position& pos, const Move& move) {
+    const bool white = pos.whiteToMove;
+    const int e = white ? pos.blackKingSquare : pos.whiteKingSquare;
+    const int enemyKing = white ? BLACK_KING : WHITE_KING;
+    const int from = move.from, to = move.to;
+    const int p = move.promotion != EMPTY ? move.promotion : pos.board[from];
+    const int t = pieceType(p);
+
+    // 1. Direct check by the piece on its new square.
+    const int d = BitBoard::direction(to, e);
+    if (d != 0) {
+        if ((isStraight(d) && (t == 2 || t == 3)) || (isDiagonal(d) && (t == 2 || t == 4))) {
+            if (pos.board[firstOccupiedTowards(pos, to, d)] == enemyKing)
+                return true;
+        } else if (isDiagonal(d) && t == 6) {
+            if ((white ? d > 0 : d < 0) && to + d == e)
+                return true;
+        } else if (!isStraight(d) && !isDiagonal(d) && t == 5) {
+            return true;
+        }
+    }
+
+    // 2. A check uncovered through the from-square.
+    const int c = BitBoard::direction(from, e);
+    if (c != 0 && c != d && (isStraight(c) || isDiagonal(c))) {
+        if (pos.board[firstOccupiedTowards(pos, from, c)] == enemyKing) {
+            int behind = firstPieceAlong(pos, from, -c);
+            if (isOwn(behind, white)) {
+                int bt = pieceType(behind);
+                if (bt == 2 || (bt == 3 && isStraight(c)) || (bt == 4 && isDiagonal(c)))
+                    return true;
+            }
+        }
+    }
+
+    // 3. A promotion whose new line runs back through the vacated square.
+    if (move.promotion != EMPTY && c != 0 && c == d) {
+        if ((isDiagonal(c) && (t == 2 || t == 4)) || (isStraight(c) && (t == 2 || t == 3))) {
+            if (pos.board[firstOccupiedTowards(pos, from, c)] == enemyKing)
+                return true;
+        }
+        return false;
+    }
+
+    // 4. Castling: the rook's rank and file from its new square.
+    if (t == 1 && (to == from + 2 || to == from - 2)) {
+        const int up = white ? 8 : -8;
+        if (to == from + 2) {
+            int rank = rankOf(from);
+            for (int f = fileOf(from) - 1; f >= 0; f--) {
+                int q = pos.board[squareOf(f, rank)];
+                if (q != EMPTY) {
+                    if (q == enemyKing)
+                        return true;
+                    break;
+                }
+            }
+            return firstPieceAlong(pos, from + 1, up) == enemyKing;
+        }
+        return firstPieceAlong(pos, from, 1) == enemyKing || firstPieceAlong(pos, from - 1, up) == enemyKing;
+    }
+
+    // 5. En passant: lines opened through the captured pawn's square.
+    if (t == 6 && pos.board[to] == EMPTY && fileOf(to) != fileOf(from)) {
+        const int x = from + (fileOf(to) - fileOf(from));
+        const int ed = BitBoard::direction(x, e);
+        if (isDiagonal(ed)) {
+            if (pos.board[firstOccupiedTowards(pos, x, ed)] == enemyKing) {
+                int behind = firstPieceAlong(pos, x, -ed);
+                if (isOwn(behind, white) && (pieceType(behind) == 2 || pieceType(behind) == 4))
+                    return true;
+            }
+        } else if (ed == 1 || ed == -1) {
+            const int lo = x < from ? x : from;
+            const int hi = x < from ? from : x;
+            const int start = ed == 1 ? hi : lo;
+            const int back = ed == 1 ? lo : hi;
+            if (pos.board[firstOccupiedTowards(pos, start, ed)] == enemyKing) {
+                int behind = firstPieceAlong(pos, back, -ed);
+                if (isOwn(behind, white) && (pieceType(behind) == 2 || pieceType(behind) == 3))
+                    return true;
+            }
+        }
+    }
+    return false;
+}

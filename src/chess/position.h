@@ -1,0 +1,283 @@
+// Position: the board state with incrementally kept Zobrist keys, bit boards,
+// material and piece-square sums. A plain value, copied freely.
+#pragma once
+
+#include <cstdint>
+
+#include "chess/bitBoard.h"
+#include "chess/move.h"
+#include "chess/types.h"
+#include "eval/pieceSquareTables.h"
+
+class Position {
+public:
+    // Data. Fields derived from the board (keys, bit boards, material, sums,
+    // king squares) change only through the operations below, which keep
+    // them in step; halfMoveClock and fullMoveNumber may be written directly.
+    int board[64];
+    std::int16_t pstSumMG[PIECE_COUNT];  // 16-bit wrap-around sums
+    std::int16_t pstSumEG[PIECE_COUNT];
+    U64 pieceBits[PIECE_COUNT];
+    U64 whiteBits;
+    U64 blackBits;
+    bool whiteToMove;
+    int halfMoveClock;
+    int fullMoveNumber;
+    int castleRights;
+    int enPassantSquare;
+    U64 hash;
+    U64 pawnHash;
+    int whiteKingSquare;
+    int blackKingSquare;
+    int whiteMaterial;  // -9900 + values of all white pieces, king included
+    int blackMaterial;
+    int whitePawnMaterial;
+    int blackPawnMaterial;
+
+    // Zobrist keys, filled once at start-up from zobristRndKeys.
+    static const U64 zobristRndKeys[959];
+    static U64 pieceKeys[PIECE_COUNT][64];
+    static U64 sideKey;
+    static U64 castleKeys[16];
+    static U64 enPassantKeys[9];
+    static U64 halfMoveKeys[101];
+
+    static U64 randomKey(int rndNo);
+    static void buildKeys();
+
+    // The empty position: no pieces, white to move, no rights.
+    Position();
+
+    U64 occupied() const { return whiteBits | blackBits; }
+    bool isEmptySquare(int sq) const { return board[sq] == EMPTY; }
+
+    // Key of every transposition-table access: from a clock of 80 on, the
+    // clock (at most 100) is mixed in.
+    U64 searchKey() const {
+        if (halfMoveClock < 80)
+            return hash;
+        return hash ^ halfMoveKeys[halfMoveClock < 100 ? halfMoveClock : 100];
+    }
+
+    static int epKeyIndex(int sq) { return sq < 0 ? 0 : fileOf(sq) + 1; }
+
+    void setPiece(int square, int piece) {
+        int old = board[square];
+        U64 bit = 1ULL << square;
+        board[square] = piece;
+        hash ^= pieceKeys[old][square] ^ pieceKeys[piece][square];
+        pieceBits[old] &= ~bit;
+        pieceBits[piece] |= bit;
+        if (old != EMPTY) {
+            if (isWhitePiece(old)) {
+                whiteMaterial -= pieceValue[old];
+                whiteBits &= ~bit;
+                if (old == WHITE_PAWN) {
+                    whitePawnMaterial -= pieceValue[old];
+                    pawnHash ^= pieceKeys[old][square];
+                }
+            } else {
+                blackMaterial -= pieceValue[old];
+                blackBits &= ~bit;
+                if (old == BLACK_PAWN) {
+                    blackPawnMaterial -= pieceValue[old];
+                    pawnHash ^= pieceKeys[old][square];
+                }
+            }
+        }
+        if (piece != EMPTY) {
+            if (isWhitePiece(piece)) {
+                whiteMaterial += pieceValue[piece];
+                whiteBits |= bit;
+                if (piece == WHITE_PAWN) {
+                    whitePawnMaterial += pieceValue[piece];
+                    pawnHash ^= pieceKeys[piece][square];
+                } else if (piece == WHITE_KING) {
+                    whiteKingSquare = square;
+                }
+            } else {
+                blackMaterial += pieceValue[piece];
+                blackBits |= bit;
+                if (piece == BLACK_PAWN) {
+                    blackPawnMaterial += pieceValue[piece];
+                    pawnHash ^= pieceKeys[piece][square];
+                } else if (piece == BLACK_KING) {
+                    blackKingSquare = square;
+                }
+            }
+        }
+        addPst(old, -PieceSquareTables::pstMG[old][square], -PieceSquareTables::pstEG[old][square]);
+        addPst(piece, PieceSquareTables::pstMG[piece][square], PieceSquareTables::pstEG[piece][square]);
+    }
+
+    // Moves a non-pawn piece to an empty square.
+    void moveNonPawn(int from, int to) {
+        int p = board[from];
+        hash ^= pieceKeys[p][from] ^ pieceKeys[p][to] ^ pieceKeys[EMPTY][from] ^ pieceKeys[EMPTY][to];
+        board[from] = EMPTY;
+        board[to] = p;
+        U64 change = (1ULL << from) | (1ULL << to);
+        pieceBits[p] ^= change;
+        if (isWhitePiece(p)) {
+            whiteBits ^= change;
+            if (p == WHITE_KING)
+                whiteKingSquare = to;
+        } else {
+            blackBits ^= change;
+            if (p == BLACK_KING)
+                blackKingSquare = to;
+        }
+        addPst(p, PieceSquareTables::pstMG[p][to] - PieceSquareTables::pstMG[p][from],
+               PieceSquareTables::pstEG[p][to] - PieceSquareTables::pstEG[p][from]);
+    }
+
+    // Changes only the board and the bit boards (exchange evaluation).
+    void setPieceBoardOnly(int square, int piece) {
+        int old = board[square];
+        U64 bit = 1ULL << square;
+        board[square] = piece;
+        pieceBits[old] &= ~bit;
+        pieceBits[piece] |= bit;
+        if (isWhitePiece(old))
+            whiteBits &= ~bit;
+        else if (old != EMPTY)
+            blackBits &= ~bit;
+        if (isWhitePiece(piece))
+            whiteBits |= bit;
+        else if (piece != EMPTY)
+            blackBits |= bit;
+    }
+
+    void setEnPassantSquare(int square) {
+        if (square == enPassantSquare)
+            return;
+        hash ^= enPassantKeys[epKeyIndex(enPassantSquare)] ^ enPassantKeys[epKeyIndex(square)];
+        enPassantSquare = square;
+    }
+
+    void setWhiteMove(bool white) {
+        if (white != whiteToMove) {
+            hash ^= sideKey;
+            whiteToMove = white;
+        }
+    }
+
+    void setCastleRights(int mask) {
+        hash ^= castleKeys[castleRights] ^ castleKeys[mask];
+        castleRights = mask;
+    }
+
+    void removeCastleRight(int square) {
+        switch (square) {
+        case A1: setCastleRights(castleRights & ~CASTLE_WHITE_LONG); break;
+        case H1: setCastleRights(castleRights & ~CASTLE_WHITE_SHORT); break;
+        case A8: setCastleRights(castleRights & ~CASTLE_BLACK_LONG); break;
+        case H8: setCastleRights(castleRights & ~CASTLE_BLACK_SHORT); break;
+        default: break;
+        }
+    }
+
+    void makeMove(const Move& move, UndoInfo& undo);
+    void unmakeMove(const Move& move, const UndoInfo& undo);
+
+    // Whole-object comparison of every field (used by tests and checks).
+    friend bool operator==(const Position& a, const Position& b);
+
+private:
+    void addPst(int piece, int mg, int eg) {
+        pstSumMG[piece] = static_cast<std::int16_t>(static_cast<std::uint16_t>(pstSumMG[piece]) + static_cast<std::uint16_t>(mg));
+        pstSumEG[piece] = static_cast<std::int16_t>(static_cast<std::uint16_t>(pstSumEG[piece]) + static_cast<std::uint16_t>(eg));
+    }
+};
+
+// makeMove and unmakeMove lie on the hottest path; defined inline here so
+// every caller (move generation, perft, the search) expands them.
+inline void Position::makeMove(const Move& move, UndoInfo& undo) {
+    const int from = move.from, to = move.to, promotion = move.promotion;
+    const int p = board[from];
+    const int captured = board[to];
+    const bool mover = whiteToMove;
+    undo.capturedPiece = captured;
+    undo.castleRights = castleRights;
+    undo.enPassantSquare = enPassantSquare;
+    undo.halfMoveClock = halfMoveClock;
+    const int ep = enPassantSquare;
+    if (ep != -1) {
+        hash ^= enPassantKeys[0] ^ enPassantKeys[fileOf(ep) + 1];
+        enPassantSquare = -1;
+    }
+    if (captured != EMPTY || p == WHITE_PAWN || p == BLACK_PAWN) {
+        halfMoveClock = 0;
+        if (p == WHITE_PAWN) {
+            if (to - from == 16) {
+                if (BitBoard::whiteDoublePushEpMask[fileOf(to)] & pieceBits[BLACK_PAWN])
+                    setEnPassantSquare(from + 8);
+            } else if (to == ep) {
+                setPiece(ep - 8, EMPTY);
+            }
+        } else if (p == BLACK_PAWN) {
+            if (from - to == 16) {
+                if (BitBoard::blackDoublePushEpMask[fileOf(to)] & pieceBits[WHITE_PAWN])
+                    setEnPassantSquare(from - 8);
+            } else if (to == ep) {
+                setPiece(ep + 8, EMPTY);
+            }
+        } else if (p == WHITE_KING || p == BLACK_KING) {
+            setCastleRights(castleRights & (mover ? ~3 : ~12));
+        }
+        setPiece(from, EMPTY);
+        setPiece(to, promotion != EMPTY ? promotion : p);
+    } else {
+        halfMoveClock++;
+        if (p == WHITE_KING || p == BLACK_KING) {
+            if (to == from + 2)
+                moveNonPawn(from + 3, from + 1);
+            else if (to == from - 2)
+                moveNonPawn(from - 4, from - 1);
+            setCastleRights(castleRights & (mover ? ~3 : ~12));
+        }
+        moveNonPawn(from, to);
+    }
+    if (castleRights != 0) {
+        const int ownRook = mover ? WHITE_ROOK : BLACK_ROOK;
+        const int oppRook = mover ? BLACK_ROOK : WHITE_ROOK;
+        if (p == ownRook && (from == A1 || from == H1 || from == A8 || from == H8))
+            removeCastleRight(from);
+        if (captured == oppRook && (to == A1 || to == H1 || to == A8 || to == H8))
+            removeCastleRight(to);
+    }
+    if (!mover)
+        fullMoveNumber++;
+    hash ^= sideKey;
+    whiteToMove = !mover;
+}
+
+inline void Position::unmakeMove(const Move& move, const UndoInfo& undo) {
+    hash ^= sideKey;
+    whiteToMove = !whiteToMove;
+    const bool mover = whiteToMove;
+    int p = board[move.to];
+    setPiece(move.from, p);
+    setPiece(move.to, undo.capturedPiece);
+    setCastleRights(undo.castleRights);
+    setEnPassantSquare(undo.enPassantSquare);
+    halfMoveClock = undo.halfMoveClock;
+    if (move.promotion != EMPTY) {
+        p = mover ? WHITE_PAWN : BLACK_PAWN;
+        setPiece(move.from, p);
+    }
+    if (!mover)
+        fullMoveNumber--;
+    if (p == (mover ? WHITE_KING : BLACK_KING)) {
+        if (move.to == move.from + 2)
+            moveNonPawn(move.from + 1, move.from + 3);
+        else if (move.to == move.from - 2)
+            moveNonPawn(move.from - 1, move.from - 4);
+    }
+    if (move.to == enPassantSquare) {
+        if (p == WHITE_PAWN)
+            setPiece(move.to - 8, BLACK_PAWN);
+        else if (p == BLACK_PAWN)
+            setPiece(move.to + 8, WHITE_PAWN);
+    }
+}

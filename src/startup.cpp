@@ -1,0 +1,39 @@
+// The program's single start-up routine: builds every constant table of the
+// whole program in one fixed order, before main runs.
+#include "startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "chess/bitBoard.h"
+#include "chess/position.h"
+#include "eval/pieceSquareTables.h"
+
+std::string startFen;
+
+void veltrinAssertFailed(const char* expr, const char* file, int line) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", expr, file, line);
+    std::abort();
+}
+
+void globalStaticInit() {
+    static std::ios_base::Init streamInit;   // console streams usable from here on
+    BitBoard::buildTables();                 // masks, leaper and pawn attacks, magics, squares between
+    PieceSquareTables::build();              // white piece-square tables (mirrored)
+    Position::buildKeys();                   // Zobrist keys
+    startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+}
+
+namespace {
+
+// Runs globalStaticInit during static initialisation. Every other global of
+// the program is either constant-initialised or filled by this routine, so
+// no other static initialiser depends on its order.
+struct StartupRunner {
+    StartupRunner() { globalStaticInit(); }
+} startupRunner;
+
+}  // namespace

@@ -1,0 +1,10 @@
+// Process start-up: the tables every subsystem reads are built by
+// globalStaticInit, which runs once before main.
+#pragma once
+
+#include <string>
+
+// FEN of the standard start position.
+extern std::string startFen;
+
+void globalStaticInit();
