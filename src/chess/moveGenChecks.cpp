@@ -34,37 +34,96 @@ int MoveGen::firstPieceAlong(const Position& pos, int square, int step) {
     return EMPTY;
 }
 
+namespace {
+
+// Whether the side not to move attacks sq when the board has occupancy occ.
+bool attackedWithOccupancy(const Position& pos, int sq, U64 occ) {
+    if (pos.whiteToMove) {
+        return (BitBoard::knightAttacks[sq] & pos.pieceBits[BLACK_KNIGHT]) ||
+               (BitBoard::kingAttacks[sq] & pos.pieceBits[BLACK_KING]) ||
+               (BitBoard::whitePawnAttacks[sq] & pos.pieceBits[BLACK_PAWN]) ||
+               (BitBoard::bishopAttacks(sq, occ) & (pos.pieceBits[BLACK_QUEEN] | pos.pieceBits[BLACK_BISHOP])) ||
+               (BitBoard::rookAttacks(sq, occ) & (pos.pieceBits[BLACK_QUEEN] | pos.pieceBits[BLACK_ROOK]));
+    }
+    return (BitBoard::knightAttacks[sq] & pos.pieceBits[WHITE_KNIGHT]) ||
+           (BitBoard::kingAttacks[sq] & pos.pieceBits[WHITE_KING]) ||
+           (BitBoard::blackPawnAttacks[sq] & pos.pieceBits[WHITE_PAWN]) ||
+           (BitBoard::bishopAttacks(sq, occ) & (pos.pieceBits[WHITE_QUEEN] | pos.pieceBits[WHITE_BISHOP])) ||
+           (BitBoard::rookAttacks(sq, occ) & (pos.pieceBits[WHITE_QUEEN] | pos.pieceBits[WHITE_ROOK]));
+}
+
+// Own pieces that stand alone between the own king and an enemy slider.
+U64 pinnedPieces(const Position& pos, int k, U64 own, U64 opp) {
+    const bool white = pos.whiteToMove;
+    const U64 queens = pos.pieceBits[white ? BLACK_QUEEN : WHITE_QUEEN];
+    U64 snipers = (BitBoard::rookAttacks(k, opp) & (queens | pos.pieceBits[white ? BLACK_ROOK : WHITE_ROOK])) |
+                  (BitBoard::bishopAttacks(k, opp) & (queens | pos.pieceBits[white ? BLACK_BISHOP : WHITE_BISHOP]));
+    U64 pinned = 0;
+    const U64 occ = own | opp;
+    for (; snipers; snipers &= snipers - 1) {
+        U64 between = BitBoard::squaresBetween[k][BitBoard::firstSquare(snipers)] & occ;
+        if (between && !(between & (between - 1)) && (between & own))
+            pinned |= between;
+    }
+    return pinned;
+}
+
+// Makes the move, tests the mover's king and takes the move back.
+bool legalByMaking(Position& pos, const Move& m) {
+    const bool white = pos.whiteToMove;
+    UndoInfo undo;
+    pos.makeMove(m, undo);
+    pos.setWhiteMove(white);
+    const bool legal = !MoveGen::isInCheck(pos);
+    pos.setWhiteMove(!white);
+    pos.unmakeMove(m, undo);
+    return legal;
+}
+
+}  // namespace
+
+// The moves that cannot leave the own king attacked are kept untried (or,
+// in check, dropped untried); the rest are tried. When not in check, a try
+// is answered from the pin lines and the attacks on the king's destination,
+// which gives the same answer as making the move; castling, en passant and
+// the capture of a king are made and unmade.
 void MoveGen::filterLegal(Position& pos, MoveList& list) {
     const bool white = pos.whiteToMove;
     const int k = white ? pos.whiteKingSquare : pos.blackKingSquare;
+    const int enemyKing = white ? pos.blackKingSquare : pos.whiteKingSquare;
     const bool inCheck = isInCheck(pos);
-    const U64 occ = pos.whiteBits | pos.blackBits;
+    const U64 own = white ? pos.whiteBits : pos.blackBits;
+    const U64 opp = white ? pos.blackBits : pos.whiteBits;
+    const U64 occ = own | opp;
     const U64 rays = BitBoard::rookAttacks(k, occ) | BitBoard::bishopAttacks(k, occ);
     const U64 enemyKnights = pos.pieceBits[white ? BLACK_KNIGHT : WHITE_KNIGHT];
     const int ep = pos.enPassantSquare;
     int kept = 0;
-    for (int i = 0; i < list.size; i++) {
-        const Move& m = list.moves[i];
-        bool tryIt;
-        if (!inCheck) {
-            tryIt = m.from == k || (rays & (1ULL << m.from)) || m.to == ep;
-            if (!tryIt) {
-                list.moves[kept++] = m;
-                continue;
+    if (!inCheck) {
+        const U64 pinned = pinnedPieces(pos, k, own, opp);
+        const U64 occWithoutKing = occ & ~(1ULL << k);
+        for (int i = 0; i < list.size; i++) {
+            const Move& m = list.moves[i];
+            bool legal = true;
+            if (m.from == k) {
+                if (m.to == k + 2 || m.to == k - 2 || m.to == enemyKing)
+                    legal = legalByMaking(pos, m);
+                else
+                    legal = !attackedWithOccupancy(pos, m.to, occWithoutKing);
+            } else if (m.to == ep || m.to == enemyKing) {
+                legal = legalByMaking(pos, m);
+            } else if (pinned & (1ULL << m.from)) {
+                legal = BitBoard::direction(k, m.to) == BitBoard::direction(k, m.from);
             }
-        } else {
-            tryIt = m.from == k || ((rays | enemyKnights) & (1ULL << m.to)) || m.to == ep;
-            if (!tryIt)
-                continue;
+            if (legal)
+                list.moves[kept++] = m;
         }
-        UndoInfo undo;
-        pos.makeMove(m, undo);
-        pos.setWhiteMove(white);
-        const bool legal = !isInCheck(pos);
-        pos.setWhiteMove(!white);
-        pos.unmakeMove(m, undo);
-        if (legal)
-            list.moves[kept++] = m;
+    } else {
+        for (int i = 0; i < list.size; i++) {
+            const Move& m = list.moves[i];
+            if ((m.from == k || ((rays | enemyKnights) & (1ULL << m.to)) || m.to == ep) && legalByMaking(pos, m))
+                list.moves[kept++] = m;
+        }
     }
     list.size = kept;
 }

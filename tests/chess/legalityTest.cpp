@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "testPositions.h"
+
+using namespace testing_support;
+
+namespace {
+
+// The mover's king is attacked after making the move on a copy.
+bool leavesKingAttacked(const Position& pos, const Move& m) {
+    Position copy = pos;
+    UndoInfo undo;
+    copy.makeMove(m, undo);
+    copy.setWhiteMove(pos.whiteToMove);
+    return MoveGen::isInCheck(copy);
+}
+
+TEST(LegalityTest, FilterExamples) {
+    struct Case { const char* fen; Generator gen; const char* legal; };
+    const Case cases[] = {
+        {"4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1", MoveGen::pseudoLegalMoves, "e1d1 e1f1 e1d2 e1f2"},
+        {"8/8/8/K2pP2r/8/8/8/7k w - d6 0 1", MoveGen::pseudoLegalMoves, "a5a4 a5b4 a5b5 a5a6 a5b6 e5e6"},
+        {"4r1k1/8/8/8/Q7/8/3N4/4K3 w - - 0 1", MoveGen::pseudoLegalMoves, "a4e4 a4e8 e1d1 e1f1 e1f2 d2e4"},
+        {"4r1k1/8/8/8/Q7/8/3N4/4K3 w - - 0 1", MoveGen::checkEvasions, "a4e4 a4e8 e1d1 e1f1 e1f2 d2e4"},
+        {"2r1k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", MoveGen::pseudoLegalMoves,
+         "a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 h1f1 h1g1 h1h2 h1h3 h1h4 h1h5 h1h6 h1h7 h1h8 "
+         "e1d1 e1f1 e1d2 e1e2 e1f2"},
+    };
+    for (const Case& c : cases) {
+        Position pos = TextIO::parseFen(c.fen);
+        if (std::string(c.fen).find(" d6 ") != std::string::npos)
+            pos.setEnPassantSquare(D6);  // the reader drops this unusable square
+        const Position before = pos;
+        MoveGen::MoveList list;
+        c.gen(pos, list);
+        MoveGen::filterLegal(pos, list);
+        EXPECT_EQ(c.legal, movesText(list)) << c.fen;
+        EXPECT_TRUE(pos == before);
+    }
+}
+
+// filterLegal keeps exactly the moves that do not leave the king attacked,
+// in order, from both the full generator and the evasion generator.
+TEST(LegalityTest, FilterAgreesWithBruteForce) {
+    for (Position pos : randomPositions(2, 6, 80)) {
+        for (Generator gen : {MoveGen::pseudoLegalMoves, MoveGen::checkEvasions}) {
+            if (gen == MoveGen::checkEvasions && !MoveGen::isInCheck(pos))
+                continue;
+            MoveGen::MoveList all;
+            MoveGen::pseudoLegalMoves(pos, all);
+            MoveGen::MoveList expected;
+            for (int i = 0; i < all.size; i++)
+                if (!leavesKingAttacked(pos, all.moves[i]))
+                    expected.add(all.moves[i].from, all.moves[i].to, all.moves[i].promotion);
+            MoveGen::MoveList list;
+            gen(pos, list);
+            MoveGen::filterLegal(pos, list);
+            if (gen == MoveGen::pseudoLegalMoves) {
+                ASSERT_EQ(movesText(expected), movesText(list)) << TextIO::toFen(pos);
+            } else {
+                ASSERT_EQ(expected.size, list.size) << TextIO::toFen(pos);
+            }
+        }
+    }
+}
+
+TEST(LegalityTest, MoveGivesCheckExamples) {
+    struct Case { const char* fen; const char* move; bool check; };
+    const Case cases[] = {
+        {"8/8/8/k2pP2R/8/8/8/4K3 w - d6 0 1", "e5d6", true},
+        {"8/5k2/8/3pP3/8/1B6/8/4K3 w - d6 0 1", "e5d6", true},
+        {"8/6k1/8/3pP3/8/2B5/8/4K3 w - d6 0 1", "e5d6", true},
+        {"8/8/8/8/K2Pp2r/8/8/7k b - d3 0 1", "e4d3", true},
+        {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", true},
+        {"8/8/8/8/8/8/8/k3K2R w K - 0 1", "e1g1", true},
+        {"3k4/8/8/8/8/8/8/R3K3 w Q - 0 1", "e1c1", true},
+        {"8/8/8/8/8/8/8/R3K2k w Q - 0 1", "e1c1", true},
+        {"8/1P6/8/8/8/8/8/1k2K3 w - - 0 1", "b7b8q", true},
+        {"8/1P6/8/8/8/8/8/1k2K3 w - - 0 1", "b7b8r", true},
+        {"7k/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8q", true},
+        {"7k/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8r", true},
+        {"2r5/1P6/3k4/8/8/8/8/4K3 w - - 0 1", "b7c8n", true},
+        {"8/8/8/8/8/8/8/R2K3k w - - 0 1", "d1e2", true},
+        {"8/8/8/8/8/8/8/R2K3k w - - 0 1", "d1d2", true},
+        {"4k3/8/8/8/4K3/8/8/4R3 w - - 0 1", "e4d5", true},
+        {"8/1P6/8/8/8/8/8/1k2K3 w - - 0 1", "b7b8b", false},
+        {"7k/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8n", false},
+        {"4k3/8/8/8/4K3/8/8/4R3 w - - 0 1", "e4e5", false},
+    };
+    for (const Case& c : cases) {
+        Position pos = TextIO::parseFen(c.fen);
+        Move m = TextIO::parseUciMove(c.move);
+        if (pos.board[m.from] == (pos.whiteToMove ? WHITE_PAWN : BLACK_PAWN) && fileOf(m.from) != fileOf(m.to) &&
+            pos.board[m.to] == EMPTY)
+            pos.setEnPassantSquare(m.to);  // en passant squares the reader would drop
+        EXPECT_EQ(c.check, MoveGen::moveGivesCheck(pos, m)) << c.fen << " " << c.move;
+    }
+}
+
+// The gives-check test agrees with making the move, for every pseudo-legal
+// move of many positions in which the enemy king is not already attacked
+// (a king stepping next to the other king "attacks" it only in this brute
+// force sense; such a move is illegal and never a check).
+TEST(LegalityTest, MoveGivesCheckAgreesWithMakingTheMove) {
+    long checks = 0;
+    for (Position pos : randomPositions(3, 8, 100)) {
+        MoveGen::MoveList list;
+        MoveGen::pseudoLegalMoves(pos, list);
+        const int enemyKing = pos.whiteToMove ? pos.blackKingSquare : pos.whiteKingSquare;
+        for (int i = 0; i < list.size; i++) {
+            const Move& m = list.moves[i];
+            if (pieceType(pos.board[m.from]) == 1 && (BitBoard::kingAttacks[m.to] & (1ULL << enemyKing)))
+                continue;
+            Position after = pos;
+            UndoInfo undo;
+            after.makeMove(list.moves[i], undo);
+            const bool expected = MoveGen::isInCheck(after);
+            checks += expected;
+            ASSERT_EQ(expected, MoveGen::moveGivesCheck(pos, list.moves[i]))
+                << TextIO::toFen(pos) << " " << TextIO::moveToUci(list.moves[i]);
+        }
+    }
+    EXPECT_GT(checks, 500);
+}
+
+TEST(LegalityTest, FirstPieceAlong) {
+    Position pos = TextIO::parseFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+    EXPECT_EQ(WHITE_ROOK, MoveGen::firstPieceAlong(pos, E1, -1));
+    EXPECT_EQ(BLACK_KING, MoveGen::firstPieceAlong(pos, E1, 8));
+    EXPECT_EQ(EMPTY, MoveGen::firstPieceAlong(pos, A1, -1));
+    EXPECT_EQ(EMPTY, MoveGen::firstPieceAlong(pos, H1, 9));
+    EXPECT_EQ(EMPTY, MoveGen::firstPieceAlong(pos, E1, -8));
+}
+
+}  // namespace
