@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     };
     const Bench benches[] = {
         {"perft", runPerftBench},
+        {"eval", runEvalBench},
+        {"search", runSearchBench},
     };
     int status = 0;
     for (const Bench& b : benches) {

@@ -3,3 +3,4 @@
 
 int runPerftBench();
 int runEvalBench();
+int runSearchBench();

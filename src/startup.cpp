@@ -9,9 +9,12 @@
 
 #include "chess/bitBoard.h"
 #include "chess/position.h"
-#include "eval/pieceSquareTables.h"
+#include "eval/evaluate.h"
+#include "uci/book.h"
+#include "uci/engineBanner.h"
 
 std::string startFen;
+std::string engineName;
 
 void veltrinAssertFailed(const char* expr, const char* file, int line) {
     std::fflush(stdout);
@@ -22,7 +25,9 @@ void veltrinAssertFailed(const char* expr, const char* file, int line) {
 void globalStaticInit() {
     static std::ios_base::Init streamInit;   // console streams usable from here on
     BitBoard::buildTables();                 // masks, leaper and pawn attacks, magics, squares between
-    PieceSquareTables::build();              // white piece-square tables (mirrored)
+    Book::initStatics();                     // empty book map, clock-seeded book generator
+    engineName = ENGINE_BANNER;              // version banner of this deliverable
+    Evaluate::buildTables();                 // white piece-square tables, pawn cache, castle factors, shelter cache
     Position::buildKeys();                   // Zobrist keys
     startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 }

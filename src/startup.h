@@ -6,5 +6,7 @@
 
 // FEN of the standard start position.
 extern std::string startFen;
+// Version banner of this build, printed by the UCI "uci" reply.
+extern std::string engineName;
 
 void globalStaticInit();

@@ -40,6 +40,8 @@ public:
     // The stored line from pos as short algebraic text with "<" / ">" bound marks.
     std::string pvText(const Position& pos);
     void markAllEmpty();
+    // Starts loading the bucket of key into the cache ahead of a look-up.
+    void prefetch(U64 key) const { __builtin_prefetch(&table[key & (table.size() - 1) & ~size_t(1)]); }
     void advanceGeneration() { generation = static_cast<std::uint8_t>(generation + 1); }
 
     size_t size() const { return table.size(); }

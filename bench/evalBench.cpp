@@ -1,0 +1,101 @@
+// Evaluation speed: static evaluations per second over a fixed set of a few
+// thousand positions, with warm pawn and king-shelter caches. The positions
+// come from short random playouts of the balanced opening set when it can
+// be found (else of the start position), with a fixed seed, so every run
+// scores the same positions; the printed sum of scores is their signature.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "benches.h"
+#include "chess/moveGen.h"
+#include "chess/textio.h"
+#include "chess/util.h"
+#include "eval/evaluate.h"
+
+namespace {
+
+constexpr int PLAYOUT_PLIES = 60;
+constexpr int TARGET_POSITIONS = 4000;
+constexpr std::int64_t MIN_BENCH_MS = 2000;
+
+// Opening positions of the shared data set, looked for relative to the
+// directories a bench is usually run from (build directory or project root).
+std::vector<Position> openingPositions(std::string& source) {
+    const char* candidates[] = {"../shared/data/openings-balanced.epd", "../../shared/data/openings-balanced.epd",
+                                "../../../shared/data/openings-balanced.epd"};
+    std::vector<Position> out;
+    for (const char* path : candidates) {
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::vector<std::string> words;
+            splitWords(line, words);
+            if (words.size() < 4)
+                continue;
+            try {
+                out.push_back(TextIO::parseFen(words[0] + " " + words[1] + " " + words[2] + " " + words[3] + " 0 1"));
+            } catch (const ChessParseError&) {
+            }
+        }
+        if (!out.empty()) {
+            source = path;
+            return out;
+        }
+    }
+    source = "start position";
+    out.push_back(TextIO::parseFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+    return out;
+}
+
+// Every position of random legal playouts from the openings, in turn.
+std::vector<Position> benchPositions(std::string& source) {
+    const std::vector<Position> openings = openingPositions(source);
+    std::mt19937_64 rng(20261221);
+    std::vector<Position> out;
+    for (size_t game = 0; out.size() < TARGET_POSITIONS; game++) {
+        Position pos = openings[game % openings.size()];
+        for (int ply = 0; ply < PLAYOUT_PLIES && out.size() < TARGET_POSITIONS; ply++) {
+            out.push_back(pos);
+            MoveGen::MoveList list = TextIO::legalMoves(pos);
+            if (list.size == 0)
+                break;
+            UndoInfo undo;
+            pos.makeMove(list.moves[rng() % list.size], undo);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int runEvalBench() {
+    std::string source;
+    const std::vector<Position> positions = benchPositions(source);
+    Evaluate evaluator;
+    std::int64_t signature = 0;
+    for (const Position& pos : positions)  // warms both caches
+        signature += evaluator.evaluatePosition(pos);
+
+    // Timed rounds over the same positions; each round must repeat the
+    // warm-up's sum, or cached entries would disagree with fresh ones.
+    std::int64_t rounds = 0, checksum = 0, elapsed = 0;
+    const std::int64_t t0 = currentTimeMs();
+    while (elapsed < MIN_BENCH_MS) {
+        for (const Position& pos : positions)
+            checksum += evaluator.evaluatePosition(pos);
+        rounds++;
+        elapsed = currentTimeMs() - t0;
+    }
+    const bool consistent = checksum == rounds * signature;
+    const double evaluations = static_cast<double>(rounds) * static_cast<double>(positions.size());
+    const double seconds = static_cast<double>(elapsed) / 1000.0;
+    std::printf("eval %llu positions (%s): %.0f evaluations, %.3f s, %.2f M evals/s, signature %lld%s\n",
+                static_cast<unsigned long long>(positions.size()), source.c_str(), evaluations, seconds,
+                evaluations / seconds / 1e6, static_cast<long long>(signature),
+                consistent ? "" : "  SCORES CHANGED BETWEEN ROUNDS");
+    return consistent ? 0 : 1;
+}

@@ -1,0 +1,248 @@
+// The frame of the evaluation (term order, side-to-move view), material and
+// piece-square terms, queen, rook, bishop and knight activity, the
+// material-trade and threat terms, and the start-up table building.
+// Pawn structure, king safety and end-game rules live in their own files.
+#include "eval/evaluate.h"
+
+#include <cstdint>
+
+constinit std::vector<Evaluate::PawnScoreEntry> Evaluate::pawnScoreTable;
+constinit std::vector<Evaluate::KingShelterEntry> Evaluate::kingShelterTable;
+
+namespace {
+
+// Phase bounds of the piece-square blend: kings and pawns by the opponent's
+// non-pawn material, knights by the opponent's whole material.
+constexpr int KING_PAWN_PHASE_LO = 593, KING_PAWN_PHASE_HI = 3200;
+constexpr int KNIGHT_PHASE_LO = 1121, KNIGHT_PHASE_HI = 3752;
+
+constexpr U64 RANK_2 = 0x000000000000ff00ULL;
+constexpr U64 RANK_7 = 0x00ff000000000000ULL;
+
+// Interpolates a middle-game and an end-game sum by a material figure x.
+int blend(int mg, int eg, int x, int lo, int hi) {
+    if (x > hi)
+        return mg;
+    if (x < lo)
+        return eg;
+    return eg + (x - lo) * (mg - eg) / (hi - lo);
+}
+
+int blendPst(const Position& pos, int piece, int x, int lo, int hi) {
+    return blend(pos.pstSumMG[piece], pos.pstSumEG[piece], x, lo, hi);
+}
+
+// Value of a set of attacked pieces, growing faster than linearly so that
+// several threats weigh more than their sum.
+int threatValue(const Position& pos, U64 targets) {
+    if (targets == 0)
+        return 0;
+    // 64-bit so that boards with dozens of promoted pieces cannot overflow.
+    std::int64_t v = 0;
+    for (U64 t = targets; t; t &= t - 1)
+        v += pieceValue[pos.board[BitBoard::firstSquare(t)]];
+    return static_cast<int>(v + v * v / 1244);
+}
+
+}  // namespace
+
+int Evaluate::evaluatePosition(const Position& pos) {
+    const Material m = Material::of(pos);
+
+    // The order of the steps matters: the bishops read the score so far, the
+    // threats read the attack sets of the piece steps, the king safety reads
+    // their king-attack counters and the end-game rules the whole score.
+    setUpScratch(pos);
+    int score = pieceSquareAndQueens(pos, m);
+    score += pawnTerms(pos, m);
+    score += materialTrade(m);
+    score += castlingTerm(pos, m);
+    score += rookTerms(pos);
+    score += bishopTerms(pos, m, score);
+    knightAttackSets(pos);
+    score += threatTerm(pos);
+    if ((m.nw + m.nb) / 2 > 978)
+        score += kingSafety(pos, m);
+    score = endGameScore(pos, m, score);
+    return pos.whiteToMove ? score : -score;
+}
+
+void Evaluate::setUpScratch(const Position& pos) {
+    const U64 wKingAtk = BitBoard::kingAttacks[pos.whiteKingSquare];
+    const U64 bKingAtk = BitBoard::kingAttacks[pos.blackKingSquare];
+    whiteKingZone = wKingAtk | (wKingAtk << 8);
+    blackKingZone = bKingAtk | (bKingAtk >> 8);
+    attacksOnWhiteKing = 0;
+    attacksOnBlackKing = 0;
+    whiteAttacks = 0;
+    blackAttacks = 0;
+    const U64 wp = pos.pieceBits[WHITE_PAWN];
+    const U64 bp = pos.pieceBits[BLACK_PAWN];
+    whitePawnAttacks = ((wp & BitBoard::MASK_NOT_H) << 9) | ((wp & BitBoard::MASK_NOT_A) << 7);
+    blackPawnAttacks = ((bp & BitBoard::MASK_NOT_A) >> 9) | ((bp & BitBoard::MASK_NOT_H) >> 7);
+}
+
+int Evaluate::pieceSquareAndQueens(const Position& pos, const Material& m) {
+    int score = 0;
+    score += blendPst(pos, WHITE_KING, m.nb, KING_PAWN_PHASE_LO, KING_PAWN_PHASE_HI);
+    score += blendPst(pos, WHITE_PAWN, m.nb, KING_PAWN_PHASE_LO, KING_PAWN_PHASE_HI);
+    score -= blendPst(pos, BLACK_KING, m.nw, KING_PAWN_PHASE_LO, KING_PAWN_PHASE_HI);
+    score -= blendPst(pos, BLACK_PAWN, m.nw, KING_PAWN_PHASE_LO, KING_PAWN_PHASE_HI);
+    score += blendPst(pos, WHITE_KNIGHT, m.mb, KNIGHT_PHASE_LO, KNIGHT_PHASE_HI);
+    score -= blendPst(pos, BLACK_KNIGHT, m.mw, KNIGHT_PHASE_LO, KNIGHT_PHASE_HI);
+    score += pos.pstSumMG[WHITE_BISHOP] + pos.pstSumMG[WHITE_QUEEN];
+    score -= pos.pstSumMG[BLACK_BISHOP] + pos.pstSumMG[BLACK_QUEEN];
+    // Rooks gain from their squares only while the opponent has pawns to attack.
+    const int bPawns = m.pb / 92, wPawns = m.pw / 92;
+    score += pos.pstSumMG[WHITE_ROOK] * (bPawns < 6 ? bPawns : 6) / 6;
+    score -= pos.pstSumMG[BLACK_ROOK] * (wPawns < 6 ? wPawns : 6) / 6;
+    score += m.mw - m.mb;
+
+    const U64 occupied = pos.whiteBits | pos.blackBits;
+    for (U64 q = pos.pieceBits[WHITE_QUEEN]; q; q &= q - 1) {
+        const int sq = BitBoard::firstSquare(q);
+        const U64 atk = BitBoard::rookAttacks(sq, occupied) | BitBoard::bishopAttacks(sq, occupied);
+        whiteAttacks |= atk;
+        score += queenMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
+        attacksOnBlackKing += 2 * BitBoard::bitCount(atk & blackKingZone);
+    }
+    for (U64 q = pos.pieceBits[BLACK_QUEEN]; q; q &= q - 1) {
+        const int sq = BitBoard::firstSquare(q);
+        const U64 atk = BitBoard::rookAttacks(sq, occupied) | BitBoard::bishopAttacks(sq, occupied);
+        blackAttacks |= atk;
+        score -= queenMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
+        attacksOnWhiteKing += 2 * BitBoard::bitCount(atk & whiteKingZone);
+    }
+    return score;
+}
+
+// The side ahead in material is marked down when it has few pawns left, and
+// gains as the other side's material shrinks.
+int Evaluate::materialTrade(const Material& m) {
+    const int d = m.mw - m.mb;
+    int score = 0;
+    const int t1 = -30 * d / 100;
+    const int leaderPawns = d > 0 ? m.pw : m.pb;
+    if (leaderPawns <= 552)
+        score += t1 + (-t1 * leaderPawns) / 552;
+    const int t2 = 30 * d / 100;
+    const int behindMaterial = d > 0 ? m.mb : m.mw;
+    if (behindMaterial <= 3970)
+        score += t2 + (-t2 * behindMaterial) / 3970;
+    return score;
+}
+
+int Evaluate::rookTerms(const Position& pos) {
+    int score = 0;
+    const U64 occupied = pos.whiteBits | pos.blackBits;
+    const U64 wp = pos.pieceBits[WHITE_PAWN], bp = pos.pieceBits[BLACK_PAWN];
+    const U64 wRooks = pos.pieceBits[WHITE_ROOK], bRooks = pos.pieceBits[BLACK_ROOK];
+    for (U64 r = wRooks; r; r &= r - 1) {
+        const int sq = BitBoard::firstSquare(r);
+        const U64 file = fileMask[fileOf(sq)];
+        if ((wp & file) == 0)
+            score += (bp & file) == 0 ? 25 : 12;
+        const U64 atk = BitBoard::rookAttacks(sq, occupied);
+        whiteAttacks |= atk;
+        score += rookMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
+        attacksOnBlackKing += BitBoard::bitCount(atk & blackKingZone);
+    }
+    if (BitBoard::bitCount(wRooks & RANK_7) >= 2 && rankOf(pos.blackKingSquare) == 7)
+        score += 30;
+    for (U64 r = bRooks; r; r &= r - 1) {
+        const int sq = BitBoard::firstSquare(r);
+        const U64 file = fileMask[fileOf(sq)];
+        if ((bp & file) == 0)
+            score -= (wp & file) == 0 ? 25 : 12;
+        const U64 atk = BitBoard::rookAttacks(sq, occupied);
+        blackAttacks |= atk;
+        score -= rookMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
+        attacksOnWhiteKing += BitBoard::bitCount(atk & whiteKingZone);
+    }
+    if (BitBoard::bitCount(bRooks & RANK_2) >= 2 && rankOf(pos.whiteKingSquare) == 0)
+        score -= 30;
+    return score;
+}
+
+// Mobility, the bishop pair, opposite-coloured bishops (which halve the
+// score so far with little material left) and bishops trapped by pawns.
+// scoreSoFar is the running score after the rook step.
+int Evaluate::bishopTerms(const Position& pos, const Material& m, int scoreSoFar) {
+    int g = 0;
+    const U64 occupied = pos.whiteBits | pos.blackBits;
+    const U64 wb = pos.pieceBits[WHITE_BISHOP], bb = pos.pieceBits[BLACK_BISHOP];
+    for (U64 b = wb; b; b &= b - 1) {
+        const int sq = BitBoard::firstSquare(b);
+        const U64 atk = BitBoard::bishopAttacks(sq, occupied);
+        whiteAttacks |= atk;
+        g += bishopMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
+        attacksOnBlackKing += BitBoard::bitCount(atk & blackKingZone);
+    }
+    for (U64 b = bb; b; b &= b - 1) {
+        const int sq = BitBoard::firstSquare(b);
+        const U64 atk = BitBoard::bishopAttacks(sq, occupied);
+        blackAttacks |= atk;
+        g -= bishopMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
+        attacksOnWhiteKing += BitBoard::bitCount(atk & whiteKingZone);
+    }
+
+    const int whiteColours = ((wb & DARK_SQUARES) != 0) + ((wb & LIGHT_SQUARES) != 0);
+    const int blackColours = ((bb & DARK_SQUARES) != 0) + ((bb & LIGHT_SQUARES) != 0);
+    if (whiteColours == 2) {
+        g += 52 - 3 * (m.pw / 92);
+        if (blackColours == 2)
+            g -= 52 - 3 * (m.pb / 92);
+    } else if (blackColours == 2) {
+        g -= 52 - 3 * (m.pb / 92);
+    } else if (whiteColours == 1 && blackColours == 1 &&
+               ((wb & DARK_SQUARES) != 0) != ((bb & DARK_SQUARES) != 0) && m.nw == m.nb) {
+        const int total = m.nw + m.nb;
+        if (total <= 4444) {
+            int h = (scoreSoFar + g) / 2;
+            if (total >= 770)
+                h = h + (-h * (total - 770)) / 3674;
+            g -= h;
+        }
+    }
+
+    constexpr U64 TRAP_SQUARES = (1ULL << A2) | (1ULL << H2) | (1ULL << A7) | (1ULL << H7);
+    if ((wb | bb) & TRAP_SQUARES) {
+        const int* board = pos.board;
+        if (board[A7] == WHITE_BISHOP && board[B6] == BLACK_PAWN && board[C7] == BLACK_PAWN)
+            g -= 138;
+        if (board[H7] == WHITE_BISHOP && board[G6] == BLACK_PAWN && board[F7] == BLACK_PAWN)
+            g -= pos.pieceBits[WHITE_QUEEN] ? 92 : 138;
+        if (board[A2] == BLACK_BISHOP && board[B3] == WHITE_PAWN && board[C2] == WHITE_PAWN)
+            g += 138;
+        if (board[H2] == BLACK_BISHOP && board[G3] == WHITE_PAWN && board[F2] == WHITE_PAWN)
+            g += pos.pieceBits[BLACK_QUEEN] ? 92 : 138;
+    }
+    return g;
+}
+
+void Evaluate::knightAttackSets(const Position& pos) {
+    for (U64 n = pos.pieceBits[WHITE_KNIGHT]; n; n &= n - 1)
+        whiteAttacks |= BitBoard::knightAttacks[BitBoard::firstSquare(n)];
+    for (U64 n = pos.pieceBits[BLACK_KNIGHT]; n; n &= n - 1)
+        blackAttacks |= BitBoard::knightAttacks[BitBoard::firstSquare(n)];
+}
+
+// Pieces attacked by pawns, and pieces other than pawns attacked by pieces.
+int Evaluate::threatTerm(const Position& pos) const {
+    const U64 blackPieces = pos.pieceBits[BLACK_QUEEN] | pos.pieceBits[BLACK_ROOK] |
+                            pos.pieceBits[BLACK_BISHOP] | pos.pieceBits[BLACK_KNIGHT];
+    const U64 whitePieces = pos.pieceBits[WHITE_QUEEN] | pos.pieceBits[WHITE_ROOK] |
+                            pos.pieceBits[WHITE_BISHOP] | pos.pieceBits[WHITE_KNIGHT];
+    const U64 whiteTargets = (whitePawnAttacks | (whiteAttacks & blackPieces)) &
+                             pos.blackBits & ~pos.pieceBits[BLACK_KING];
+    const U64 blackTargets = (blackPawnAttacks | (blackAttacks & whitePieces)) &
+                             pos.whiteBits & ~pos.pieceBits[WHITE_KING];
+    return (threatValue(pos, whiteTargets) - threatValue(pos, blackTargets)) / 64;
+}
+
+void Evaluate::buildTables() {
+    PieceSquareTables::build();
+    pawnScoreTable.assign(PAWN_TABLE_SIZE, PawnScoreEntry{~0ULL, 0, 0, 0, 0, 0});
+    buildCastleFactor();
+    kingShelterTable.assign(KING_SHELTER_TABLE_SIZE, KingShelterEntry{~0ULL, 0});
+}

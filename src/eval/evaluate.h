@@ -1,0 +1,171 @@
+// Static evaluation: the score of a position for the side to move, from
+// material, piece-square tables blended by game phase, mobility, pawn
+// structure, king safety, threats and end-game knowledge.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "chess/bitBoard.h"
+#include "chess/position.h"
+#include "eval/endgameBitbases.h"
+#include "eval/pieceSquareTables.h"
+
+class Evaluate {
+public:
+    // One cached pawn structure, keyed by Position::pawnHash.
+    struct PawnScoreEntry {
+        U64 key;                          // ~0 marks an empty slot
+        int structureScore;               // doubled, islands, isolated, backward; white minus black
+        std::int16_t whitePassedBonus;    // before scaling by the opponent's material
+        std::int16_t blackPassedBonus;
+        U64 whitePassedPawns;
+        U64 blackPassedPawns;
+    };
+
+    // One cached king shelter, keyed by the pawns and both king squares.
+    struct KingShelterEntry {
+        U64 key;    // ~0 marks an empty slot
+        int score;  // white's shelter value minus black's
+    };
+
+    static constexpr int PAWN_TABLE_SIZE = 65536;
+    static constexpr int KING_SHELTER_TABLE_SIZE = 32768;
+
+    // Process-wide caches, sized and marked empty by buildTables, replaced
+    // slot by slot on a miss, never cleared afterwards. No lock: one thread
+    // evaluates at a time.
+    static std::vector<PawnScoreEntry> pawnScoreTable;
+    static std::vector<KingShelterEntry> kingShelterTable;
+
+    // Castling weight by a side's castling situation (rights and occupied
+    // back-rank squares between king and rooks), built at start-up.
+    static int castleFactor[256];
+
+    // Piece-square tables (stored in black's orientation) and the tables by
+    // piece code that Position sums.
+    static constexpr const int (&kingPstMG)[64] = PieceSquareTables::kingPstMG;
+    static constexpr const int (&kingPstEG)[64] = PieceSquareTables::kingPstEG;
+    static constexpr const int (&queenPst)[64] = PieceSquareTables::queenPst;
+    static constexpr const int (&rookPst)[64] = PieceSquareTables::rookPst;
+    static constexpr const int (&bishopPstMG)[64] = PieceSquareTables::bishopPstMG;
+    static constexpr const int (&bishopPstEG)[64] = PieceSquareTables::bishopPstEG;
+    static constexpr const int (&knightPstMG)[64] = PieceSquareTables::knightPstMG;
+    static constexpr const int (&knightPstEG)[64] = PieceSquareTables::knightPstEG;
+    static constexpr const int (&pawnPstMG)[64] = PieceSquareTables::pawnPstMG;
+    static constexpr const int (&pawnPstEG)[64] = PieceSquareTables::pawnPstEG;
+    static constexpr const int* (&pstMG)[PIECE_COUNT] = PieceSquareTables::pstMG;
+    static constexpr const int* (&pstEG)[PIECE_COUNT] = PieceSquareTables::pstEG;
+
+    // Won/not-won bit tables of the two recognised pawn end-games.
+    static constexpr const unsigned char (&kingPawnVsKingBitbase)[EndgameBitbases::BYTES] =
+        EndgameBitbases::kingPawnVsKing;
+    static constexpr const unsigned char (&rookVsPawnBitbase)[EndgameBitbases::BYTES] = EndgameBitbases::rookVsPawn;
+
+    // Mobility bonuses by the number of reachable squares.
+    static constexpr std::array<int, 28> queenMobilityScore = {
+        -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9,
+        10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
+    static constexpr std::array<int, 15> rookMobilityScore = {
+        -10, -7, -4, -1, 2, 5, 7, 9, 11, 12, 13, 14, 14, 14, 14};
+    static constexpr std::array<int, 14> bishopMobilityScore = {
+        -15, -10, -6, -2, 2, 6, 10, 13, 16, 18, 20, 22, 23, 24};
+    // Passed-pawn bonus by rank counted from the pawn's own side.
+    static constexpr std::array<int, 8> passedPawnBonus = {-1, 24, 26, 30, 36, 55, 100, -1};
+
+    static constexpr std::array<U64, 8> fileMask = {
+        0x0101010101010101ULL, 0x0202020202020202ULL, 0x0404040404040404ULL, 0x0808080808080808ULL,
+        0x1010101010101010ULL, 0x2020202020202020ULL, 0x4040404040404040ULL, 0x8080808080808080ULL};
+    static constexpr U64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;   // the colour of a1
+    static constexpr U64 LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
+
+    // King-move distance between a and b, indexed like BitBoard::lineDirection.
+    static constexpr std::array<signed char, 239> kingDistanceTable = [] {
+        std::array<signed char, 239> t{};
+        for (int dr = -7; dr <= 7; dr++) {
+            for (int df = -7; df <= 7; df++) {
+                const int r = dr < 0 ? -dr : dr, f = df < 0 ? -df : df;
+                t[119 + 16 * dr + df] = static_cast<signed char>(r > f ? r : f);
+            }
+        }
+        return t;
+    }();
+    static int kingDistance(int a, int b) {
+        return kingDistanceTable[119 + (16 * rankOf(b) + fileOf(b)) - (16 * rankOf(a) + fileOf(a))];
+    }
+
+    // 7 - |7 - file - rank|: 0 in the a1 and h8 corners, 7 on the a8-h1 diagonal.
+    static constexpr std::array<int, 64> bishopCornerDistance = [] {
+        std::array<int, 64> t{};
+        for (int sq = 0; sq < 64; sq++) {
+            int d = 7 - fileOf(sq) - rankOf(sq);
+            t[sq] = 7 - (d < 0 ? -d : d);
+        }
+        return t;
+    }();
+
+    // Scratch state of one call, zero when made; nothing outside
+    // evaluatePosition reads it.
+    U64 whiteKingZone = 0;
+    U64 blackKingZone = 0;
+    int attacksOnWhiteKing = 0;   // weighted black queen, rook and bishop attacks into the zone
+    int attacksOnBlackKing = 0;
+    U64 whiteAttacks = 0;         // union of white queen, rook, bishop and knight attacks
+    U64 blackAttacks = 0;
+    U64 whitePawnAttacks = 0;
+    U64 blackPawnAttacks = 0;
+
+    // Score of pos for the side to move (positive is good for it). Both
+    // kings must be on the board. May replace one slot in each cache.
+    int evaluatePosition(const Position& pos);
+
+    // Start-up: white piece-square copies, pawn cache, castle factors,
+    // king-shelter cache, in that order.
+    static void buildTables();
+
+    // End-game scorers; pawn squares lie on ranks 2 to 7.
+    // King and queen against king and pawn, the pawn moving towards rank 1;
+    // from the queen side's view. queenSquare is not used.
+    static int queenVsPawnScore(int queenKing, int queenSquare, int pawnKing, int pawnSquare);
+    // King and rook against king and pawn, the pawn moving towards rank 1;
+    // from the rook side's view.
+    static int rookVsPawnScore(int rookKing, int pawnKing, int pawnSquare, bool rookSideToMove);
+    // King and pawn against king, the pawn moving towards rank 8; from the
+    // pawn side's view.
+    static int kingPawnVsKingScore(int pawnKing, int loneKing, int pawnSquare, bool pawnSideToMove);
+
+private:
+    // The unit tests check the single steps through this peer.
+    friend struct EvaluateTestAccess;
+
+    // Material figures of one call.
+    struct Material {
+        int mw, mb;  // whole material, king excluded
+        int pw, pb;  // pawn material
+        int nw, nb;  // non-pawn material
+
+        static Material of(const Position& pos) {
+            const int mw = pos.whiteMaterial, mb = pos.blackMaterial;
+            const int pw = pos.whitePawnMaterial, pb = pos.blackPawnMaterial;
+            return Material{mw, mb, pw, pb, mw - pw, mb - pb};
+        }
+    };
+
+    void setUpScratch(const Position& pos);
+    int pieceSquareAndQueens(const Position& pos, const Material& m);
+    int pawnTerms(const Position& pos, const Material& m);
+    static int materialTrade(const Material& m);
+    static int castlingTerm(const Position& pos, const Material& m);
+    int rookTerms(const Position& pos);
+    int bishopTerms(const Position& pos, const Material& m, int scoreSoFar);
+    void knightAttackSets(const Position& pos);
+    int threatTerm(const Position& pos) const;
+    int kingSafety(const Position& pos, const Material& m) const;
+    static int endGameScore(const Position& pos, const Material& m, int score);
+
+    const PawnScoreEntry& pawnEntry(const Position& pos) const;
+    static void computePawnEntry(U64 wp, U64 bp, U64 wPawnAtk, U64 bPawnAtk, PawnScoreEntry& e);
+    static int computeKingShelter(const Position& pos);
+    static void buildCastleFactor();
+};

@@ -1,0 +1,432 @@
+// The principal-variation search: node entry, draw rules, table probe,
+// horizon, pruning before the moves, generation, then the move loop with
+// extensions, reductions, late-move pruning, weak play and the killer and
+// history updates.
+#include <cmath>
+
+#include "search/search.h"
+
+namespace {
+
+constexpr int PLY = 8;  // depth is counted in eighths of a ply
+constexpr int MATE_BOUND = 16000;
+
+bool withinMateBounds(int bound) { return bound >= -MATE_BOUND && bound <= MATE_BOUND; }
+
+// Razoring: at most this depth, when the evaluation is this far below alpha.
+constexpr int RAZOR_MAX_DEPTH = 31;
+constexpr int RAZOR_MARGIN = 250;
+
+// Reverse futility margins by depth (up to 1, 2, 3 and 39/8 plies).
+int reverseFutilityMargin(int depth) { return depth <= 8 ? 204 : depth <= 16 ? 420 : depth <= 24 ? 533 : 788; }
+constexpr int FUTILITY_MAX_DEPTH = 39;
+// Futility margins by depth.
+int futilityMargin(int depth) { return depth <= 8 ? 61 : depth <= 16 ? 144 : depth <= 24 ? 268 : 334; }
+
+constexpr int NULL_MOVE_MIN_DEPTH = 24;
+int nullMoveReduction(int depth) { return depth > 48 ? 32 : 24; }
+constexpr int THREAT_TEST_MAX_DEPTH = 39;
+
+constexpr int IID_MIN_DEPTH = 33;
+constexpr int IID_NULL_WINDOW_MIN_DEPTH = 65;
+
+// Late-move pruning: moves from this list position on are skipped.
+int moveCountLimit(int depth) {
+    return depth <= 8 ? 3 : depth <= 16 ? 6 : depth <= 24 ? 12 : depth <= 32 ? 24 : 256;
+}
+constexpr int REDUCTION_MIN_DEPTH = 24;
+constexpr int HASH_MOVE_SCORE = 10000;
+constexpr int EVEN_TRADE_MARGIN = 45;
+
+bool hasPiecesAndPawns(const Position& pos) {
+    const int material = pos.whiteToMove ? pos.whiteMaterial : pos.blackMaterial;
+    const int pawns = pos.whiteToMove ? pos.whitePawnMaterial : pos.blackPawnMaterial;
+    return material > pawns && pawns > 0;
+}
+
+// A pawn push to the sixth rank or beyond with no enemy pawn ahead.
+bool isPasserPush(const Position& pos, const Move& m) {
+    const int p = pos.board[m.from];
+    if (p == WHITE_PAWN)
+        return m.to > 39 && !(BitBoard::whitePassedMask[m.to] & pos.pieceBits[BLACK_PAWN]);
+    if (p == BLACK_PAWN)
+        return m.to < 24 && !(BitBoard::blackPassedMask[m.to] & pos.pieceBits[WHITE_PAWN]);
+    return false;
+}
+
+}  // namespace
+
+int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck) {
+    Position& pos = position;
+
+    // Guard of the fixed per-ply arrays: the last ply is evaluated statically.
+    if (ply >= MAX_PLY - 1)
+        return evaluator.evaluatePosition(pos);
+
+    // 1. Limits.
+    if (nodesUntilTimeCheck <= 0)
+        checkLimits();
+
+    // 2. Statistics.
+    if (collectStats) {
+        if (ply <= 19)
+            nodesByPly[ply]++;
+        if (depth <= 159)
+            nodesByDepth[depth / 8]++;
+    }
+
+    // 3. Fifty-move rule.
+    if (pos.halfMoveClock >= 100)
+        return fiftyMoveScore(ply, inCheck);
+
+    // 4. Repetition.
+    if (isRepetition())
+        return 0;
+
+    // 5. Table probe.
+    const U64 key = pos.searchKey();
+    const bool nullWindow = beta == alpha + 1;
+    int eval = -32767;
+    Move hashMove;
+    bool haveHashMove = false;
+    {
+        TranspositionTable::Entry e;
+        hashTable->lookup(key, e);
+        if (e.bound != TranspositionTable::EMPTY_SLOT) {
+            const int s = TranspositionTable::scoreFromTable(e.score, ply);
+            const int absS = s < 0 ? -s : s;
+            if (nullWindow && (e.depth >= depth || e.depth >= (32000 - absS) * 8)) {
+                const Move tm = e.move();
+                auto recordKiller = [&] {
+                    if (!tm.isEmpty() && pos.board[tm.to] == EMPTY && ply <= MAX_PLY - 1) {
+                        const int c = compactKiller(tm);
+                        if (c != killerMoves[ply].first) {
+                            killerMoves[ply].second = killerMoves[ply].first;
+                            killerMoves[ply].first = c;
+                        }
+                    }
+                };
+                if (e.bound == TranspositionTable::EXACT) {
+                    if (s > alpha)
+                        recordKiller();
+                    return s;
+                }
+                if (e.bound == TranspositionTable::LOWER && s >= beta) {
+                    recordKiller();
+                    return s;
+                }
+                if (e.bound == TranspositionTable::UPPER && s <= alpha)
+                    return s;
+            }
+            eval = e.staticEval;
+            hashMove = e.move();
+            haveHashMove = !hashMove.isEmpty();
+        }
+    }
+    auto computeEval = [&] {
+        if (eval == -32767)
+            eval = evaluator.evaluatePosition(pos);
+    };
+    auto storeResult = [&](int value, int bound) {
+        Move m = noMove;
+        m.score = value;
+        hashTable->store(key, m, bound, ply, depth, eval);
+    };
+
+    // 6. Horizon.
+    const int ext = inCheck ? PLY : 0;
+    if (depth + ext < 1) {
+        depthZeroEval = eval;
+        const int s = quiescenceSearch(alpha, beta, ply, 0, inCheck);
+        const int bound = s <= alpha ? TranspositionTable::UPPER : s >= beta ? TranspositionTable::LOWER : TranspositionTable::EXACT;
+        Move m = noMove;
+        m.score = s;
+        hashTable->store(key, m, bound, ply, depth, depthZeroEval);
+        return s;
+    }
+
+    // 7. Razoring.
+    if (withinMateBounds(alpha) && depth <= RAZOR_MAX_DEPTH && nullWindow) {
+        computeEval();
+        if (eval < alpha - (RAZOR_MARGIN - 1)) {
+            depthZeroEval = eval;
+            const int q = quiescenceSearch(alpha - RAZOR_MARGIN, alpha - (RAZOR_MARGIN - 1), ply, 0, inCheck);
+            if (q < alpha - (RAZOR_MARGIN - 1)) {
+                Move m = noMove;
+                m.score = q;
+                hashTable->store(key, m, TranspositionTable::UPPER, ply, depth, depthZeroEval);
+                return q;
+            }
+        }
+    }
+
+    // 8. Pruning before the moves.
+    bool futile = false;
+    int futileScore = alpha;
+    plyStack[ply].currentMove = Move();
+    if (!inCheck) {
+        // Reverse futility.
+        if (depth <= FUTILITY_MAX_DEPTH && withinMateBounds(alpha) && withinMateBounds(beta) && hasPiecesAndPawns(pos)) {
+            computeEval();
+            const int margin = reverseFutilityMargin(depth);
+            if (eval - margin >= beta) {
+                storeResult(eval - margin, TranspositionTable::LOWER);
+                return eval - margin;
+            }
+        }
+        // Null move.
+        if (depth >= NULL_MOVE_MIN_DEPTH && plyStack[ply].allowNullMove && withinMateBounds(beta)) {
+            if (sideToMoveAttacksEnemyKing())
+                return 32000 - ply;
+            bool tryNull = hasPiecesAndPawns(pos);
+            if (tryNull) {
+                computeEval();
+                tryNull = eval >= beta;
+            }
+            if (tryNull) {
+                const int r = nullMoveReduction(depth);
+                const int savedEp = pos.enPassantSquare;
+                pos.setWhiteMove(!pos.whiteToMove);
+                pos.setEnPassantSquare(-1);
+                plyStack[ply + 1].allowNullMove = false;
+                const int s = -pvSearch(-beta, -beta + 1, ply + 1, depth - r, -1, false);
+                plyStack[ply + 1].allowNullMove = true;
+                pos.setEnPassantSquare(savedEp);
+                pos.setWhiteMove(!pos.whiteToMove);
+                if (s >= beta) {
+                    const int v = s <= MATE_BOUND ? s : beta;
+                    storeResult(v, TranspositionTable::LOWER);
+                    return v;
+                }
+                // Threat test: the null move's refutation is connected with
+                // the reduced move that led here, so that move is re-searched.
+                if (plyStack[ply - 1].reduction > 0 && depth <= THREAT_TEST_MAX_DEPTH) {
+                    const Move& p = plyStack[ply - 1].currentMove;
+                    const Move& t = plyStack[ply + 1].bestMove;
+                    if (p.from != p.to && t.from != t.to &&
+                        (t.from == p.to || t.to == p.from ||
+                         (BitBoard::squaresBetween[t.from][t.to] & (1ULL << p.from))))
+                        return alpha;
+                }
+            }
+        }
+        // Futility set-up.
+        if (depth <= FUTILITY_MAX_DEPTH && withinMateBounds(alpha) && withinMateBounds(beta)) {
+            computeEval();
+            futileScore = eval + futilityMargin(depth);
+            futile = alpha >= futileScore;
+        }
+    }
+
+    // 10. Internal iterative deepening.
+    if (depth >= IID_MIN_DEPTH && !haveHashMove && (!nullWindow || depth >= IID_NULL_WINDOW_MIN_DEPTH)) {
+        {
+            const int iidDepth = nullWindow ? (3 * depth) / 8 : depth - 2 * PLY;
+            pvSearch(alpha, beta, ply, iidDepth, -1, inCheck);
+            TranspositionTable::Entry e;
+            hashTable->lookup(key, e);
+            if (e.bound != TranspositionTable::EMPTY_SLOT) {
+                hashMove = e.move();
+                haveHashMove = !hashMove.isEmpty();
+            }
+        }
+    }
+
+    // 11. Generation and placement of the hash move.
+    MoveGen::MoveList list;
+    if (inCheck)
+        MoveGen::checkEvasions(pos, list);
+    else
+        MoveGen::pseudoLegalMoves(pos, list);
+    bool restUnscored = false;
+    if (haveHashMove) {
+        for (int i = 0; i < list.size; i++) {
+            if (list.moves[i] == hashMove) {
+                list.moves[i].score = HASH_MOVE_SCORE;
+                const Move t = list.moves[0];
+                list.moves[0] = list.moves[i];
+                list.moves[i] = t;
+                restUnscored = true;
+                break;
+            }
+        }
+    }
+    if (!restUnscored)
+        assignMoveScores(list, ply, 0);
+
+    // The move loop.
+    const int mated = ply - 31999;
+    int best = mated;
+    int bestIndex = -1;
+    int b = beta;
+    bool legalSeen = false;
+    int lateCount = 0;
+    const int enemyKing = pos.whiteToMove ? BLACK_KING : WHITE_KING;
+
+    for (int i = 0; i < list.size; i++) {
+        // 1. Pick.
+        if (i == 0 && restUnscored) {
+            // the hash move, taken without a scan
+        } else {
+            if (i == 1 && restUnscored) {
+                assignMoveScores(list, ply, 1);
+                restUnscored = false;
+            }
+            pickBest(list, i);
+        }
+        Move& m = list.moves[i];
+        const int victim = pos.board[m.to];
+        const int mover = pos.board[m.from];
+
+        // 2. Capturing the king: the parent's move was illegal.
+        if (victim == enemyKing)
+            return 32000 - ply;
+
+        const bool capture = victim != EMPTY;
+        const bool givesCheck = MoveGen::moveGivesCheck(pos, m);
+        const bool reducible = m.score <= 52 && m.promotion == EMPTY && (!capture || m.score < 0);
+        const bool passerPush = isPasserPush(pos, m);
+        int s;
+        bool searched = true;
+
+        // 3. Late-move pruning.
+        if (reducible && legalSeen && !givesCheck && !passerPush) {
+            if (withinMateBounds(alpha) && withinMateBounds(beta) && i >= moveCountLimit(depth))
+                continue;
+            if (futile) {
+                s = futileScore;
+                searched = false;
+            }
+        }
+
+        if (searched) {
+            // 4. Extension.
+            int moveExt = 0;
+            if (inCheck) {
+                moveExt = PLY;
+            } else if (m.to == recaptureSquare && staticExchange(m) >= pieceValue[victim] - EVEN_TRADE_MARGIN) {
+                moveExt = PLY;
+            } else if (capture && pos.whitePawnMaterial + pos.blackPawnMaterial > pieceValue[WHITE_PAWN]) {
+                const bool white = pos.whiteToMove;
+                const int ownMaterial = white ? pos.whiteMaterial : pos.blackMaterial;
+                const int ownPawns = white ? pos.whitePawnMaterial : pos.blackPawnMaterial;
+                const int oppPieces = white ? pos.blackMaterial - pos.blackPawnMaterial : pos.whiteMaterial - pos.whitePawnMaterial;
+                if (ownMaterial == ownPawns && oppPieces == pieceValue[victim])
+                    moveExt = PLY;
+            }
+
+            // 5. Depth and reduction.
+            const int newDepth = depth + moveExt - PLY;
+            int r = 0;
+            if (depth >= REDUCTION_MIN_DEPTH && reducible && moveExt == 0 && !givesCheck && !passerPush) {
+                lateCount++;
+                r = (lateCount <= 3 || depth == REDUCTION_MIN_DEPTH || capture) ? PLY : 2 * PLY;
+            }
+
+            // 6. Recapture square for the child.
+            int childRecapture = -1;
+            if (capture && (givesCheck || depth + moveExt > PLY)) {
+                const int diff = pieceValue[victim] - pieceValue[mover];
+                if (diff >= -EVEN_TRADE_MARGIN && diff <= EVEN_TRADE_MARGIN) {
+                    const int see = staticExchange(m);
+                    if (see >= -EVEN_TRADE_MARGIN && see <= EVEN_TRADE_MARGIN)
+                        childRecapture = m.to;
+                }
+            }
+
+            // 7. Search.
+            pathKeys[pathKeyCount++] = pos.hash;
+            UndoInfo undo;
+            pos.makeMove(m, undo);
+            hashTable->prefetch(pos.searchKey());
+            mainNodes++;
+            nodeCount++;
+            nodesUntilTimeCheck--;
+            plyStack[ply].currentMove = m;
+            plyStack[ply].reduction = r;
+            s = -pvSearch(-b, -alpha, ply + 1, newDepth - r, childRecapture, givesCheck);
+
+            // 8. Re-search, at most once.
+            if ((r > 0 && s > alpha) || (r == 0 && s > alpha && s < beta && b != beta && s != mated)) {
+                plyStack[ply].reduction = 0;
+                s = -pvSearch(-beta, -alpha, ply + 1, newDepth, childRecapture, givesCheck);
+            }
+            pathKeyCount--;
+            pos.unmakeMove(m, undo);
+        }
+
+        // 9. Weak play.
+        if (weakPlay && legalSeen && dropMoveForWeakPlay(m, ply, capture))
+            s = mated;
+
+        // 10.-13.
+        m.score = s;
+        if (s != mated)
+            legalSeen = true;
+        if (s > alpha) {
+            plyStack[ply].bestMove = Move(m.from, m.to, m.promotion);
+            bestIndex = i;
+            alpha = s;
+        }
+        if (alpha >= beta) {
+            if (pos.board[m.to] == EMPTY)
+                updateHistoryOnCutoff(list, i, depth, ply);
+            hashTable->store(key, m, TranspositionTable::LOWER, ply, depth, eval);
+            return s;
+        }
+        if (s > best)
+            best = s;
+        b = alpha + 1;
+    }
+
+    if (!legalSeen && !inCheck)
+        return 0;
+    if (bestIndex >= 0) {
+        hashTable->store(key, list.moves[bestIndex], TranspositionTable::EXACT, ply, depth, eval);
+    } else {
+        storeResult(best, TranspositionTable::UPPER);
+    }
+    return best;
+}
+
+void Search::updateHistoryOnCutoff(const MoveGen::MoveList& list, int i, int depth, int ply) {
+    const Position& pos = position;
+    const Move& m = list.moves[i];
+    if (ply <= MAX_PLY - 1) {
+        const int c = compactKiller(m);
+        if (c != killerMoves[ply].first) {
+            killerMoves[ply].second = killerMoves[ply].first;
+            killerMoves[ply].first = c;
+        }
+    }
+    const int inc = depth / 8;
+    HistoryEntry& h = historyTable[pos.board[m.from]][m.to];
+    h.successCount += inc;
+    if (h.successCount > 1000) {
+        h.successCount /= 2;
+        h.failCount /= 2;
+    }
+    h.cachedScore = -1;
+    for (int j = 0; j < i; j++) {
+        const Move& o = list.moves[j];
+        if (pos.board[o.to] == EMPTY) {
+            HistoryEntry& f = historyTable[pos.board[o.from]][o.to];
+            f.failCount += inc;
+            f.cachedScore = -1;
+        }
+    }
+}
+
+bool Search::dropMoveForWeakPlay(const Move& m, int ply, bool capture) const {
+    const Position& pos = position;
+    const int sum = pos.whiteMaterial + pos.blackMaterial;
+    const int k = sum > 4976 ? 100 : sum < 0 ? 30 : 30 + (70 * sum) / 4976;
+    const double third = 1.0 / 3.0;
+    const double t = (k * ply) * 0.01 + (17.0 - playStrength * 0.05) * third;
+    double x = 1.0 / (std::exp(t) + 1.0);
+    if (capture || ply <= 1 || m.from == plyStack[ply - 2].currentMove.to)
+        x = 1.0 - (1.0 - x) * (1.0 - x);
+    const U64 w = pos.hash ^ weakPlaySeed ^ Position::pieceKeys[EMPTY][m.from] ^ Position::pieceKeys[EMPTY][m.to];
+    const U64 u = (w & 0x7fffffffffffffffULL) % 1000000000ULL;
+    return u * 1e-9 > x;
+}

@@ -1,0 +1,110 @@
+// Quiescence search: stand pat or improve with captures, promotions and, in
+// the first plies below the horizon, safe quiet checks; evasions in check.
+#include "search/search.h"
+
+int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inCheck) {
+    Position& pos = position;
+    const bool detectChecks = depth >= -2;
+    MoveGen::MoveList list;
+    int best, a, standPat = 0;
+
+    // 1. Stand pat and generation.
+    if (inCheck) {
+        best = ply - 31999;
+        if (best >= beta) {
+            if (depth == 0 && best < 32000 - ply && sideToMoveAttacksEnemyKing())
+                return 32000 - ply;
+            return best;
+        }
+        a = alpha > best ? alpha : best;
+        MoveGen::checkEvasions(pos, list);
+        if (list.size == 0)
+            return best;
+    } else {
+        if (depth < 0) {
+            standPat = evaluator.evaluatePosition(pos);
+            if (standPat >= beta)
+                return standPat;
+        } else {
+            if (depthZeroEval == -32767)
+                depthZeroEval = evaluator.evaluatePosition(pos);
+            standPat = depthZeroEval;
+            if (standPat >= beta) {
+                // 2. King-capture test after a stand-pat cut-off at depth 0.
+                if (standPat < 32000 - ply && sideToMoveAttacksEnemyKing())
+                    return 32000 - ply;
+                return standPat;
+            }
+        }
+        best = standPat;
+        a = alpha > standPat ? alpha : standPat;
+        if (depth >= -2)
+            MoveGen::pseudoLegalCapturesAndChecks(pos, list);
+        else
+            MoveGen::pseudoLegalCaptures(pos, list);
+        if (list.size == 0)
+            return standPat;
+    }
+
+    // 3. Ordering by victim and attacker ranks.
+    for (int i = 0; i < list.size; i++) {
+        Move& m = list.moves[i];
+        m.score = quiescenceOrderScore(pos.board[m.to], pos.board[m.from]);
+    }
+
+    const int enemyKing = pos.whiteToMove ? BLACK_KING : WHITE_KING;
+    const bool bothHavePawns = pos.whitePawnMaterial > 0 && pos.blackPawnMaterial > 0;
+    for (int i = 0; i < list.size; i++) {
+        if (i < 8)
+            pickBest(list, i);
+        const Move& m = list.moves[i];
+        const int victim = pos.board[m.to];
+        const int mover = pos.board[m.from];
+
+        // 4. Filters.
+        if (victim == enemyKing)
+            return 32000 - ply;
+        bool check;
+        if (inCheck) {
+            check = detectChecks && MoveGen::moveGivesCheck(pos, m);
+        } else if (victim == EMPTY && m.promotion == EMPTY) {
+            if (!detectChecks || !MoveGen::moveGivesCheck(pos, m) || staticExchange(m) < 0)
+                continue;
+            check = true;
+        } else {
+            if (pieceValue[mover] > pieceValue[victim] && staticExchange(m) < 0)
+                continue;
+            const int sum = standPat + pieceValue[victim] + pieceValue[m.promotion] + 200;
+            if (sum < a && bothHavePawns && pos.whiteMaterial > pos.whitePawnMaterial + pieceValue[victim] &&
+                pos.blackMaterial > pos.blackPawnMaterial + pieceValue[victim]) {
+                if (detectChecks && MoveGen::moveGivesCheck(pos, m)) {
+                    check = true;
+                } else {
+                    if (sum > best)
+                        best = sum;
+                    continue;
+                }
+            } else {
+                check = detectChecks && MoveGen::moveGivesCheck(pos, m);
+            }
+        }
+
+        // 5. Search the move.
+        UndoInfo undo;
+        pos.makeMove(m, undo);
+        quiescenceNodes++;
+        nodeCount++;
+        nodesUntilTimeCheck--;
+        const int s = -quiescenceSearch(-beta, -a, ply + 1, depth - 1, check);
+        pos.unmakeMove(m, undo);
+        if (s > best) {
+            if (s > a) {
+                if (s >= beta)
+                    return s;
+                a = s;
+            }
+            best = s;
+        }
+    }
+    return best;
+}

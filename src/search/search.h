@@ -1,0 +1,154 @@
+// One search of one position: iterative deepening over a principal-variation
+// search with quiescence search, a transposition table, killer and history
+// move ordering, pruning, reductions and extensions, draw detection, time and
+// node limits, and weaker play on request.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "chess/moveGen.h"
+#include "chess/position.h"
+#include "eval/evaluate.h"
+#include "search/transpositionTable.h"
+
+// A root move with its latest score (in move.score) and the nodes it took.
+struct RootMove {
+    Move move;
+    std::int64_t nodes = 0;
+
+    static bool higherScore(const RootMove& a, const RootMove& b) { return a.move.score > b.move.score; }
+    static bool moreNodes(const RootMove& a, const RootMove& b) { return a.nodes > b.nodes; }
+};
+
+void sortRootMovesByScore(std::vector<RootMove>& moves);
+// Sorts moves[from..] by node count, keeping the elements before from.
+void sortRootMovesByNodes(std::vector<RootMove>& moves, size_t from);
+
+class Search {
+public:
+    static constexpr int MAX_PLY = 200;
+
+    // How a search reports its progress.
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void reportDepth(int depth) = 0;
+        virtual void reportCurrentMove(const Move& move, int moveNumber) = 0;
+        virtual void reportPV(int depth, int score, int timeMs, std::int64_t nodes, int nodesPerSecond, bool isMate,
+                              bool upperBound, bool lowerBound, const std::vector<Move>& pv) = 0;
+        virtual void reportStats(std::int64_t nodes, int nodesPerSecond, int timeMs) = 0;
+    };
+
+    // Thrown inside the search when a limit is reached; caught by findBestMove.
+    class StopSearch : public std::exception {};
+
+    struct PlyInfo {
+        bool allowNullMove = true;
+        Move bestMove;
+        Move currentMove;
+        int reduction = 0;
+    };
+    struct HistoryEntry {
+        int successCount = 0;
+        int failCount = 0;
+        int cachedScore = -1;
+    };
+    struct KillerSlots {
+        int first = 0;
+        int second = 0;
+    };
+
+    // pathKeys holds the hash keys of the game positions before the root in
+    // its first pathKeyCount elements; its length must be at least
+    // pathKeyCount + MAX_PLY, the rest being room for the search path.
+    Search(const Position& pos, const std::vector<U64>& pathKeys, int pathKeyCount, TranspositionTable& table);
+
+    // May be called from another thread while the search runs.
+    void setTimeLimits(int minTimeMs, int maxTimeMs);
+    void setPlayStrength(int strength, U64 seed);
+    void attachListener(std::shared_ptr<Listener> l) { listener = std::move(l); }
+
+    // Deepens the search over the given legal root moves. maxDepth in plies
+    // (0..100, anything else means 100); maxNodes -1 for no limit. Returns
+    // the best move with its score, or the empty move for an empty list.
+    Move findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int64_t maxNodes, bool verbose);
+
+    // Material gain of a capture sequence started by m on its target square.
+    int staticExchange(const Move& m);
+    // Ordering scores for list.moves[start..size-1].
+    void assignMoveScores(MoveGen::MoveList& list, int ply, int start);
+    // 8 * victim rank - attacker rank (the quiescence search's ordering).
+    static int quiescenceOrderScore(int victim, int mover);
+    // Takes the best-scored move of list[i..] to position i (ties to the earliest).
+    static void pickBest(MoveGen::MoveList& list, int i) {
+        int best = i;
+        for (int j = i + 1; j < list.size; j++)
+            if (list.moves[j].score > list.moves[best].score)
+                best = j;
+        if (best != i) {
+            Move t = list.moves[i];
+            list.moves[i] = list.moves[best];
+            list.moves[best] = t;
+        }
+    }
+
+    int quiescenceSearch(int alpha, int beta, int ply, int depth, bool inCheck);
+    int pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck);
+
+    void publishPV(int depth, int score, bool upperBound, bool lowerBound, const Move& bestMove);
+    void publishStats();
+
+    // Compact move as killer slots hold it: from | to << 6 | promotion << 12,
+    // read as a signed 16-bit value.
+    static int compactKiller(const Move& m) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(m.from | (m.to << 6) | (m.promotion << 12)));
+    }
+
+    // Fields, in the order of construction.
+    Position position;
+    Evaluate evaluator;
+    KillerSlots killerMoves[MAX_PLY];
+    HistoryEntry historyTable[PIECE_COUNT][64];
+    std::vector<U64> pathKeys;
+    int pathKeyCount;
+    int firstNewPathKey;
+    TranspositionTable* hashTable;
+    PlyInfo plyStack[MAX_PLY];
+    std::int64_t startTimeMs = 0;
+    std::atomic<std::int64_t> softTimeLimitMs{-1};
+    std::atomic<std::int64_t> hardTimeLimitMs{-1};
+    bool useHardLimit = false;
+    std::int64_t nodeLimit = -1;
+    int nodesUntilTimeCheck = 0;
+    std::atomic<int> timeCheckInterval{10000};
+    int playStrength = 1000;
+    bool weakPlay = false;
+    U64 weakPlaySeed = 0;
+    std::int64_t mainNodes = 0;
+    std::int64_t quiescenceNodes = 0;
+    int nodesByPly[20] = {};
+    int nodesByDepth[20] = {};
+    std::int64_t nodeCount = 0;
+    std::int64_t lastStatsTimeMs;
+    bool collectStats = false;
+    int depthZeroEval = -32767;
+    std::shared_ptr<Listener> listener;
+    Move noMove;
+    int exchangeGains[64];
+
+private:
+    int elapsedMs() const;
+    int nodesPerSecond() const;
+    void checkLimits();
+    bool sideToMoveAttacksEnemyKing() const;
+    bool isRepetition() const;
+    int fiftyMoveScore(int ply, bool inCheck);
+    bool dropMoveForWeakPlay(const Move& m, int ply, bool capture) const;
+    void updateHistoryOnCutoff(const MoveGen::MoveList& list, int i, int depth, int ply);
+    void printRootLine(const Move& m, int score, const char* tail);
+    void printStatistics(int depth);
+};

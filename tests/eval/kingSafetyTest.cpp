@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "eval/evaluate.h"
+#include "eval/evaluateTestAccess.h"
+
+namespace {
+
+using eval_test::expectTerm;
+using eval_test::fen;
+using eval_test::FenCase;
+using Material = EvaluateTestAccess::Material;
+
+Material withPieces(int nw, int nb) { return Material{nw, nb, 0, 0, nw, nb}; }
+
+TEST(KingSafetyTest, CastleFactorTable) {
+    struct Case {
+        int index, expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0xEF, 256, "start position: both rights, b-d and f-g occupied"},
+        {0x6E, 10, "no right"},
+        {0x81, 512, "both rights, nothing in the way"},
+        {0x0F, 204, "long right, b, c, d occupied"},
+        {0x03, 341, "long right, b occupied"},
+        {0xE1, 512, "short right blocked twice, long right free"},
+        {0xC0, 341, "short right, g occupied"},
+        {0x10, 10, "bit 4 is ignored"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Evaluate::castleFactor[c.index]) << c.what;
+    std::set<int> values(Evaluate::castleFactor, Evaluate::castleFactor + 256);
+    EXPECT_EQ((std::set<int>{10, 204, 256, 341, 512}), values);
+}
+
+TEST(KingSafetyTest, CastlingWeightFromBlackMaterial) {
+    const Position whiteRights = fen("r3k2r/8/8/8/8/8/8/R3K2R w KQ - 0 1");  // white 0x81 (512), black 0 (10)
+    struct Case {
+        int nb, expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {3201, (29 * 512) >> 10, "w = 29 above 3200"},
+        {3000, (25 * 512) >> 10, "w = (120000 - 23720) / 2607 - 11 = 25"},
+        {1376, 0, "w = 1: (1 * 512) >> 10 = 0"},
+        {1375, 0, "w = 0: no term"},
+        {592, 0, "no term"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, EvaluateTestAccess::castlingTerm(whiteRights, withPieces(3200, c.nb))) << c.what;
+    // Black alone keeping a right scores against white whatever w is; a side
+    // without rights gets (w * 10) >> 10 = 0.
+    const Position blackRights = fen("r3k2r/8/8/8/8/8/8/R3K2R w k - 0 1");
+    EXPECT_EQ(-((29 * 512) >> 10), EvaluateTestAccess::castlingTerm(blackRights, withPieces(3200, 3201)));
+    EXPECT_EQ(0, EvaluateTestAccess::castlingTerm(fen("r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1"), withPieces(0, 3201)));
+}
+
+// Shelter values: the black king off its home ranks is worth -135, so the
+// cached difference shows white's value plus 135 (and the reverse).
+TEST(KingSafetyTest, PawnShelter) {
+    const FenCase cases[] = {
+        {"8/5ppp/8/4k3/8/8/5PPP/6K1 w - - 0 1", -15 + 135, "best shelter: min(9, 8) * 15 - 135"},
+        {"8/5ppp/8/4k3/8/6K1/5PPP/8 w - - 0 1", 0, "king on its third rank"},
+        {"6k1/5ppp/8/8/4K3/8/5PPP/8 w - - 0 1", -135 + 15, "black's best shelter"},
+        // e1 with d2, e2, f2 and no black pawn on d, e, f: 120 - 10 - 10 - 25 - 135.
+        {"8/8/8/k7/8/8/3PPP2/4K3 w - - 0 1", -60 + 135, "centre files weigh 10"},
+        // g2 h2 (6), black f3 (-2) and h4 (-1): 3 * 15; no white pawn on f,
+        // no black pawn on g: 50.
+        {"8/8/8/4k3/7p/5p2/6PP/6K1 w - - 0 1", 45 - 50 - 135 + 135, "enemy pawns in front"},
+        // g2 h2 (6) and black g4 (-1): 5 * 15; no white pawn on f, no black
+        // pawn on f or h: 75.
+        {"8/8/8/4k3/6p1/8/6PP/6K1 w - - 0 1", 75 - 75 - 135 + 135, "enemy pawn on the fourth rank"},
+        // h1 sees the g- and h-files only: 6 * 15 - 50 - 135.
+        {"8/8/8/4k3/8/8/6PP/7K w - - 0 1", -95 + 135, "edge file"},
+        // No pawns: 0 - 3 * 25 - 3 * 25 - 135.
+        {"8/8/8/4k3/8/8/8/6K1 w - - 0 1", -285 + 135, "no pawns at all"},
+    };
+    expectTerm(cases, EvaluateTestAccess::kingShelter);
+}
+
+TEST(KingSafetyTest, RookShutInByItsKing) {
+    const FenCase cases[] = {
+        {"6k1/8/8/8/8/8/6PP/6KR w - - 0 1", -90, "g1, rook h1, pawns g2 h2"},
+        {"6k1/8/8/8/8/8/6PP/5RK1 w - - 0 1", 0, "rook on f1"},
+        {"6k1/8/8/8/7P/8/6P1/6KR w - - 0 1", -90, "h-pawn anywhere on its file"},
+        {"6k1/8/8/8/8/8/6P1/6KR w - - 0 1", 0, "no h-pawn"},
+        {"6k1/8/8/8/8/8/PP6/RK6 w - - 0 1", -90, "b1, rook a1"},
+        {"6k1/8/8/8/8/8/PP6/1RK5 w - - 0 1", -90, "c1, rook b1"},
+        {"6k1/8/8/8/8/8/6PP/4K2R w - - 0 1", 0, "king on e1"},
+        {"5kr1/6pp/8/8/8/8/8/4K3 w - - 0 1", 90, "black f8, rook g8"},
+    };
+    const Material full = withPieces(4000, 4000);  // average above 3970: no fade
+    expectTerm(cases, [&full](const Position& pos) {
+        return EvaluateTestAccess::kingSafety(pos, full) - EvaluateTestAccess::kingShelter(pos) -
+               4 * EvaluateTestAccess::kingAttackBalance(pos);
+    });
+}
+
+TEST(KingSafetyTest, KingAttacksAndFadeIn) {
+    // The queen on d5 reaches f7 in the black king's zone (2), the rook on
+    // h1 three zone squares: 5 * 4 = 20 on top of the shelter.
+    const Position pos = fen("6k1/5p2/8/3Q4/8/8/8/4K2R w - - 0 1");
+    const int full = EvaluateTestAccess::kingShelter(pos) + 4 * 5;
+    EXPECT_EQ(full, EvaluateTestAccess::kingSafety(pos, withPieces(4000, 4000)));
+    EXPECT_EQ(full, EvaluateTestAccess::kingSafety(pos, withPieces(3970, 3970)));   // (3970 - 978) / 2992 = 1
+    EXPECT_EQ(1496 * full / 2992, EvaluateTestAccess::kingSafety(pos, withPieces(2473, 2475)));
+    EXPECT_EQ(0, EvaluateTestAccess::kingSafety(pos, withPieces(978, 979)));
+}
+
+}  // namespace
