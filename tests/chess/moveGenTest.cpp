@@ -114,7 +114,11 @@ TEST(MoveGenTest, Castling) {
         for (int i = 0; i < list.size; i++) {
             const Move& m = list.moves[i];
             if (pos.board[m.from] == (pos.whiteToMove ? WHITE_KING : BLACK_KING) && (m.to == m.from + 2 || m.to == m.from - 2))
-                castles += (castles.empty() ? "" : " ") + TextIO::moveToUci(m);
+            {
+                if (!castles.empty())
+                    castles += ' ';
+                castles += TextIO::moveToUci(m);
+            }
         }
         EXPECT_EQ(c.castles, castles) << c.fen;
     }

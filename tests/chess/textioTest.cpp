@@ -97,8 +97,9 @@ TEST(FenTest, RoundTripIsCanonicalAndStable) {
         Position twice = TextIO::parseFen(fen);
         EXPECT_EQ(fen, TextIO::toFen(twice));
         EXPECT_TRUE(once == twice) << fen;
-        if (pos.enPassantSquare == once.enPassantSquare)
+        if (pos.enPassantSquare == once.enPassantSquare) {
             EXPECT_EQ(pos.hash, once.hash) << fen;
+        }
     }
 }
 
