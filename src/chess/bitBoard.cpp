@@ -98,6 +98,7 @@ void buildSliderTable(bool rook, U64* storage) {
         }
     }
     VELTRIN_ASSERT(next == end);
+    (void)end;  // unused where assertions are compiled out
 }
 
 }  // namespace
