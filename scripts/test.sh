@@ -6,6 +6,8 @@
 # Stages (each configures, builds and runs ctest without the "slow" label):
 #   release  native Release build in build/release
 #   asan     native Debug build with AddressSanitizer + UBSan in build/asan
+#   tsan     native build with ThreadSanitizer in build/tsan (the threaded
+#            UCI code: transcripts and the command storm)
 # The slow tests run with `ctest --test-dir build/release -L slow` (CI does).
 # Cross targets: scripts/cross.sh win64|win32|arm.
 # Environment: see scripts/common.sh (VELTRIN_BUILD_ROOT, JOBS, ...).
@@ -26,14 +28,13 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(release asan)
+[ ${#stages[@]} -gt 0 ] || stages=(release asan tsan)
 
 for stage in "${stages[@]}"; do
     case "$stage" in
         release) native_stage release -DCMAKE_BUILD_TYPE=Release ;;
         asan)    native_stage asan -DCMAKE_BUILD_TYPE=Debug -DVELTRIN_SANITIZE=address,undefined ;;
-        # Further native variants (a ThreadSanitizer build, say) are one line
-        # here: NAME) native_stage NAME -DCMAKE_BUILD_TYPE=... -DVELTRIN_SANITIZE=thread ;;
-        *) die "unknown stage '$stage' (known: release asan)" ;;
+        tsan)    native_stage tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIN_SANITIZE=thread ;;
+        *) die "unknown stage '$stage' (known: release asan tsan)" ;;
     esac
 done

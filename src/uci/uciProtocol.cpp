@@ -1,0 +1,283 @@
+#include "uci/uciProtocol.h"
+
+#include <iostream>
+#include <streambuf>
+
+#include "chess/textio.h"
+#include "chess/util.h"
+#include "eval/parameters.h"
+#include "startup.h"
+#include "uci/outputLock.h"
+
+namespace {
+
+constexpr const char* AUTHOR = "Tovald Brenholm";
+constexpr const char* WEB_PAGE = "https://veltrin.example.org/";
+
+// The "go" keywords followed by a number, and the record field each fills.
+struct GoNumberKeyword {
+    const char* word;
+    int GoParameters::*field;
+};
+constexpr GoNumberKeyword GO_NUMBER_KEYWORDS[] = {
+    {"wtime", &GoParameters::whiteTime},     {"btime", &GoParameters::blackTime},
+    {"winc", &GoParameters::whiteInc},       {"binc", &GoParameters::blackInc},
+    {"movestogo", &GoParameters::movesLeft}, {"depth", &GoParameters::depthLimit},
+    {"nodes", &GoParameters::nodeLimit},     {"mate", &GoParameters::mateIn},
+    {"movetime", &GoParameters::fixedMoveTime},
+};
+
+// Words [from, to) joined by single blanks, lower-cased when asked.
+std::string joinWords(const std::vector<std::string>& words, size_t from, size_t to, bool lower) {
+    std::string text;
+    for (size_t i = from; i < to; i++)
+        text += (lower ? toLower(words[i]) : words[i]) + " ";
+    return trim(text);
+}
+
+}  // namespace
+
+void UCIProtocol::readLoop(bool uciTyped) { readLoop(std::cin, std::cout, uciTyped); }
+
+void UCIProtocol::readLoop(std::istream& in, std::ostream& out, bool uciTyped) {
+    UCIProtocol protocol(out);
+    if (uciTyped)
+        protocol.executeCommand("uci");
+    std::string line;
+    while (!protocol.quit) {
+        if (!readInputLine(in, line)) {
+            protocol.executeCommand("quit");
+            break;
+        }
+        protocol.executeCommand(line);
+    }
+}
+
+bool UCIProtocol::readInputLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good())
+        return false;
+    bool any = false, tooLong = false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            break;
+        }
+        any = true;
+        if (c == '\n')
+            break;
+        if (line.size() < MAX_LINE_LENGTH)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    if (tooLong)
+        line.clear();
+    return any;
+}
+
+UCIProtocol::UCIProtocol(std::ostream& out) : pos(TextIO::parseFen(startFen)), out(out) {}
+
+void UCIProtocol::createEngine() { engine = std::make_shared<EngineControl>(out); }
+
+void UCIProtocol::ensureEngine() {
+    if (!engine)
+        createEngine();
+}
+
+void UCIProtocol::executeCommand(const std::string& line) {
+    std::vector<std::string> words;
+    splitWords(trim(line), words);
+    if (words.empty())
+        return;
+    const std::string& cmd = words[0];
+    try {
+        if (cmd == "uci") {
+            printIdentification();
+        } else if (cmd == "isready") {
+            ensureEngine();
+            writeLine(out, "readyok");
+        } else if (cmd == "setoption") {
+            setOption(words);
+        } else if (cmd == "ucinewgame") {
+            if (engine) {
+                // The table must not be cleared under a running search.
+                engine->haltThread();
+                engine->resetForNewGame();
+            }
+        } else if (cmd == "position") {
+            setPosition(words);
+        } else if (cmd == "go") {
+            startGo(words);
+        } else if (cmd == "stop") {
+            if (engine)
+                engine->haltThread();
+        } else if (cmd == "ponderhit") {
+            if (engine)
+                engine->onPonderHit();
+        } else if (cmd == "quit") {
+            if (engine)
+                engine->haltThread();
+            quit = true;
+        }
+    } catch (const ChessParseError&) {
+        // Unreadable text changes nothing and is not answered.
+    }
+}
+
+void UCIProtocol::printIdentification() {
+    writeLine(out, "id name " + engineName);
+    writeLine(out, std::string("id author ") + AUTHOR);
+    writeLine(out, "option name Hash type spin default 16 min 1 max 4096");
+    writeLine(out, "option name OwnBook type check default false");
+    writeLine(out, "option name Ponder type check default true");
+    writeLine(out, "option name UCI_AnalyseMode type check default false");
+    writeLine(out, "option name UCI_EngineAbout type string default " + engineName + " by " + AUTHOR + ", see " +
+                       WEB_PAGE);
+    writeLine(out, "option name Strength type spin default 1000 min 0 max 1000");
+    printRegistryOptions();
+    writeLine(out, "uciok");
+}
+
+void UCIProtocol::printRegistryOptions() {
+    Parameters& registry = Parameters::getRegistry();
+    std::vector<std::string> keys;
+    for (const auto& [key, param] : registry.byName)
+        if (param->visible)
+            keys.push_back(key);
+    for (const std::string& key : keys) {
+        const Parameters::ParamBase& p = *registry.byName[key];
+        const std::string head = "option name " + p.name + " type ";
+        switch (p.type) {
+        case Parameters::Check:
+            writeLine(out, head + "check default " + (p.boolValue() ? "true" : "false"));
+            break;
+        case Parameters::Spin:
+            if (const auto* spin = dynamic_cast<const Parameters::SpinParam*>(&p))
+                writeLine(out, head + "spin default " + std::to_string(spin->defaultValue) + " min " +
+                                   std::to_string(spin->minValue) + " max " + std::to_string(spin->maxValue));
+            break;
+        case Parameters::Combo:
+            // The registry keeps no list of allowed values, so none follow.
+            writeLine(out, head + "combo default " + p.stringValue());
+            break;
+        case Parameters::Button:
+            writeLine(out, head + "button");
+            break;
+        case Parameters::String:
+            writeLine(out, head + "string default " + p.stringValue());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void UCIProtocol::setOption(const std::vector<std::string>& words) {
+    ensureEngine();
+    // Options and the table are read by a running search without a lock.
+    engine->haltThread();
+    if (words.size() < 2 || words[1] != "name")
+        return;
+    size_t valueAt = 2;
+    while (valueAt < words.size() && words[valueAt] != "value")
+        valueAt++;
+    const std::string name = joinWords(words, 2, valueAt, true);
+    const std::string value = valueAt < words.size() ? joinWords(words, valueAt + 1, words.size(), true) : "";
+
+    EngineControl& e = *engine;
+    if (name == "hash") {
+        parseInt(value, e.optHashMB);
+        e.resizeHashTable();
+    } else if (name == "ownbook") {
+        e.optOwnBook = value == "true";
+    } else if (name == "ponder") {
+        e.optPonder = value == "true";
+    } else if (name == "uci_analysemode") {
+        e.optAnalyseMode = value == "true";
+    } else if (name == "strength") {
+        parseInt(value, e.optStrength);
+    } else {
+        Parameters& registry = Parameters::getRegistry();
+        const auto it = registry.byName.find(name);
+        if (it != registry.byName.end())
+            it->second->assign(value);
+    }
+}
+
+void UCIProtocol::setPosition(const std::vector<std::string>& words) {
+    if (words.size() < 2)
+        return;
+    std::string fen;
+    size_t next;
+    if (words[1] == "startpos") {
+        fen = startFen;
+        next = 2;
+    } else if (words[1] == "fen") {
+        next = 2;
+        while (next < words.size() && words[next] != "moves")
+            next++;
+        fen = joinWords(words, 2, next, false);
+    } else {
+        return;
+    }
+    if (fen.empty())
+        return;
+    Position newPos = TextIO::parseFen(fen);  // a bad FEN leaves everything as it was
+    pos = newPos;
+    moves.clear();
+    if (next < words.size() && words[next] == "moves") {
+        for (size_t i = next + 1; i < words.size(); i++) {
+            const Move m = TextIO::parseUciMove(words[i]);
+            if (m.isEmpty())
+                break;
+            moves.push_back(m);
+        }
+    }
+}
+
+GoParameters UCIProtocol::parseGoWords(const std::vector<std::string>& words, bool& ponder) {
+    GoParameters go;
+    ponder = false;
+    size_t i = 1;
+    while (i < words.size()) {
+        const std::string& w = words[i];
+        if (w == "searchmoves") {
+            // The word that ends the list is read again as a keyword.
+            for (i++; i < words.size(); i++) {
+                const Move m = TextIO::parseUciMove(words[i]);
+                if (m.isEmpty())
+                    break;
+                go.restrictTo.push_back(m);
+            }
+            continue;
+        }
+        if (w == "ponder") {
+            ponder = true;
+        } else if (w == "infinite") {
+            go.untilStop = true;
+        } else {
+            for (const GoNumberKeyword& k : GO_NUMBER_KEYWORDS) {
+                if (w == k.word) {
+                    if (i + 1 < words.size())
+                        parseInt(words[++i], go.*k.field);
+                    break;
+                }
+            }
+        }
+        i++;
+    }
+    return go;
+}
+
+void UCIProtocol::startGo(const std::vector<std::string>& words) {
+    ensureEngine();
+    bool ponder;
+    const GoParameters go = parseGoWords(words, ponder);
+    if (ponder)
+        engine->beginPonder(pos, moves, go);
+    else
+        engine->beginSearch(pos, moves, go);
+}
