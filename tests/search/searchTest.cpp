@@ -312,6 +312,31 @@ TEST(SearchTest, WeakPlayReturnsLegalMoves) {
     }
 }
 
+// Below strength 100 only a random subset of the root moves is searched, but
+// it always holds the move that the position's key picks.
+TEST(SearchTest, WeakRootSubsetKeepsTheKeyMove) {
+    const std::string fen = "4k3/8/8/3q4/8/8/3Q4/4K3 w - - 0 1";  // Qxd5 wins the queen
+    Position pos = TextIO::parseFen(fen);
+    MoveGen::MoveList moves = TextIO::legalMoves(pos);
+    int capture = -1;
+    for (int i = 0; i < moves.size; i++)
+        if (TextIO::moveToUci(moves.moves[i]) == "d2d5")
+            capture = i;
+    ASSERT_GE(capture, 0);
+    auto bestAtStrength50 = [&](U64 seed) {
+        std::vector<U64> keys(Search::MAX_PLY);
+        TranspositionTable tt(12);
+        Search search(pos, keys, 0, tt);
+        search.setPlayStrength(50, seed);
+        return TextIO::moveToUci(search.findBestMove(moves, 1, -1, false));
+    };
+    EXPECT_EQ("d2d5", bestAtStrength50(pos.hash ^ static_cast<U64>(capture)));
+    int missed = 0;
+    for (U64 seed = 1; seed <= 40; seed++)
+        missed += bestAtStrength50(seed * 0x9e3779b97f4a7c15ULL) != "d2d5";
+    EXPECT_GT(missed, 0);  // other keys leave the capture out at times
+}
+
 // Long forced check sequences stay within the fixed per-ply arrays.
 TEST(SearchTest, DeepPathsStayInsideThePlyArrays) {
     // Perpetual-check material: queens checking back and forth.

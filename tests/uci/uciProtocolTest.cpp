@@ -35,8 +35,11 @@ std::string uciReply() {
 
 std::string movesText(const std::vector<Move>& moves) {
     std::string s;
-    for (const Move& m : moves)
-        s += (s.empty() ? "" : " ") + TextIO::moveToUci(m);
+    for (const Move& m : moves) {
+        if (!s.empty())
+            s += ' ';
+        s += TextIO::moveToUci(m);
+    }
     return s;
 }
 
