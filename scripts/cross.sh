@@ -51,6 +51,19 @@ flock -n 9 || { say "waiting for another wine run on $WINEPREFIX"; flock 9; }
 mkdir -p "$WINEPREFIX"
 [ -f "$WINEPREFIX/system.reg" ] || say "creating the wine prefix $WINEPREFIX (first time only, ~30 s)"
 trap 'wineserver -k </dev/null >/dev/null 2>&1 9>&- || true' EXIT
-( wineserver -p && timeout 600 wine cmd /c exit ) </dev/null >/dev/null 2>&1 9>&- ||
-    die "wine could not start in $WINEPREFIX"
+# Starts the detached server and one trivial program. A server left over
+# from an earlier run on the same path, or a prefix whose creation was cut
+# short, makes the first try fail: stop any server of this prefix, make the
+# prefix anew (it is only a cache) and try once more.
+start_wine() {
+    ( wineserver -p && timeout 600 wine cmd /c exit ) </dev/null >"$VELTRIN_BUILD_ROOT/wine-start.log" 2>&1 9>&-
+}
+if ! start_wine; then
+    say "wine did not start; stopping any server of $WINEPREFIX and trying again"
+    wineserver -k </dev/null >/dev/null 2>&1 9>&- || true
+    sleep 2
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    start_wine || { tail -n 20 "$VELTRIN_BUILD_ROOT/wine-start.log" >&2; die "wine could not start in $WINEPREFIX"; }
+fi
 run_ctest "$dir" -LE slow 9>&-
