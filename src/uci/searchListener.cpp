@@ -24,8 +24,10 @@ void EngineControl::SearchListener::reportPV(int depth, int score, int timeMs, s
                                              int nodesPerSecond, bool isMate, bool upperBound, bool lowerBound,
                                              const std::vector<Move>& pv) {
     std::string moves;
-    for (const Move& m : pv)
-        moves += " " + TextIO::moveToUci(m);
+    for (const Move& m : pv) {
+        moves += ' ';
+        moves += TextIO::moveToUci(m);
+    }
     const char* bound = upperBound ? " upperbound" : lowerBound ? " lowerbound" : "";
     writeLine(out, "info depth " + std::to_string(depth) + " score " + (isMate ? "mate " : "cp ") +
                        std::to_string(score) + bound + " time " + std::to_string(timeMs) + " nodes " +
