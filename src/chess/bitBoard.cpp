@@ -12,6 +12,8 @@ U64 BitBoard::rookMask[64];
 U64 BitBoard::bishopMask[64];
 U64* BitBoard::rookTable[64];
 U64* BitBoard::bishopTable[64];
+alignas(64) BitBoard::Magic BitBoard::rookMagics[64];
+alignas(64) BitBoard::Magic BitBoard::bishopMagics[64];
 U64 BitBoard::squaresBetween[64][64];
 
 const int BitBoard::rookBits[64] = {
@@ -92,9 +94,11 @@ void buildSliderTable(bool rook, U64* storage) {
         if (rook) {
             BitBoard::rookMask[sq] = mask;
             BitBoard::rookTable[sq] = table;
+            BitBoard::rookMagics[sq] = BitBoard::Magic{table, mask, magic, 64 - n};
         } else {
             BitBoard::bishopMask[sq] = mask;
             BitBoard::bishopTable[sq] = table;
+            BitBoard::bishopMagics[sq] = BitBoard::Magic{table, mask, magic, 64 - n};
         }
     }
     VELTRIN_ASSERT(next == end);

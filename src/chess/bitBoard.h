@@ -62,6 +62,17 @@ public:
     static U64* rookTable[64];
     static U64* bishopTable[64];
 
+    // What one slider look-up reads, side by side: the same data as the
+    // arrays above, laid out so that a look-up touches one cache line.
+    struct Magic {
+        const U64* attacks;
+        U64 mask;
+        U64 multiplier;
+        int shift;  // 64 - index bits
+    };
+    alignas(64) static Magic rookMagics[64];
+    alignas(64) static Magic bishopMagics[64];
+
     static U64 squaresBetween[64][64];
     static constexpr std::array<int, 64> bitScanTable = bitboard_detail::makeBitScanTable();
     // Direction from a to b, indexed by 119 + 16 * (rank(b) - rank(a)) + (file(b) - file(a)).
@@ -90,12 +101,13 @@ public:
         return int((x * 0x0101010101010101ULL) >> 56);
     }
 
-    static U64 rookAttacks(int sq, U64 occupied) {
-        return rookTable[sq][int(((occupied & rookMask[sq]) * rookMagic[sq]) >> (64 - rookBits[sq]))];
-    }
+    // Whether b has two squares or more (bitCount(b) >= 2, without the count).
+    static bool moreThanOne(U64 b) { return (b & (b - 1)) != 0; }
 
-    static U64 bishopAttacks(int sq, U64 occupied) {
-        return bishopTable[sq][int(((occupied & bishopMask[sq]) * bishopMagic[sq]) >> (64 - bishopBits[sq]))];
+    static U64 rookAttacks(int sq, U64 occupied) { return sliderAttacks(rookMagics[sq], occupied); }
+    static U64 bishopAttacks(int sq, U64 occupied) { return sliderAttacks(bishopMagics[sq], occupied); }
+    static U64 sliderAttacks(const Magic& m, U64 occupied) {
+        return m.attacks[int(((occupied & m.mask) * m.multiplier) >> m.shift)];
     }
 
     static int direction(int from, int to) {

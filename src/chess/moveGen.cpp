@@ -52,8 +52,10 @@ inline void keepKingCapture(MoveList& list, int from, int kingSq) {
 }
 
 // Appends one move per target of a piece. Returns true (with the list reset
-// to the king capture) when the enemy king is among the targets.
-inline bool addPieceMoves(MoveList& list, int from, U64 targets, U64 enemyKing, int enemyKingSq) {
+// to the king capture) when the enemy king is among the targets. This and
+// addPawnGroup are expanded at every call (the compiler's own choice leaves
+// some calls out of line).
+[[gnu::always_inline]] inline bool addPieceMoves(MoveList& list, int from, U64 targets, U64 enemyKing, int enemyKingSq) {
     if (targets & enemyKing) {
         keepKingCapture(list, from, enemyKingSq);
         return true;
@@ -68,14 +70,9 @@ enum class PromoSet { ALL, QUEEN_KNIGHT };
 // Appends one pawn group (all pawns moved by the same step): promotions
 // first, ascending, then the other to-squares. Capture groups apply the
 // king-capture rule first.
-template <bool White>
-inline bool addPawnGroup(MoveList& list, U64 toSquares, int step, PromoSet promos, bool capture,
-                         U64 enemyKing, int enemyKingSq) {
-    if (capture && (toSquares & enemyKing)) {
-        keepKingCapture(list, enemyKingSq - step, enemyKingSq);
-        return true;
-    }
-    U64 promo = toSquares & (BitBoard::RANK_1 | BitBoard::RANK_8);
+// The promotions of a pawn group, by ascending to-square. Kept out of line:
+// the groups that promote are few, and the common path stays short.
+[[gnu::noinline]] void addPromotions(MoveList& list, U64 promo, int step, PromoSet promos) {
     for (; promo; promo &= promo - 1) {
         int to = BitBoard::firstSquare(promo);
         int from = to - step;
@@ -87,6 +84,17 @@ inline bool addPawnGroup(MoveList& list, U64 toSquares, int step, PromoSet promo
             list.add(from, to, makePiece(4, white));  // bishop
         }
     }
+}
+
+template <bool White>
+[[gnu::always_inline]] inline bool addPawnGroup(MoveList& list, U64 toSquares, int step, PromoSet promos,
+                                                bool capture, U64 enemyKing, int enemyKingSq) {
+    if (capture && (toSquares & enemyKing)) {
+        keepKingCapture(list, enemyKingSq - step, enemyKingSq);
+        return true;
+    }
+    if (const U64 promo = toSquares & (BitBoard::RANK_1 | BitBoard::RANK_8))
+        addPromotions(list, promo, step, promos);
     for (U64 rest = toSquares & ~(BitBoard::RANK_1 | BitBoard::RANK_8); rest; rest &= rest - 1) {
         int to = BitBoard::firstSquare(rest);
         list.add(to - step, to, EMPTY);

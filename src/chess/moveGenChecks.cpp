@@ -135,12 +135,16 @@ bool MoveGen::moveGivesCheck(const Position& pos, const Move& move) {
     const int from = move.from, to = move.to;
     const int p = move.promotion != EMPTY ? move.promotion : pos.board[from];
     const int t = pieceType(p);
+    // Whether the walk from sq towards the enemy king (on a common line) meets
+    // the king first, read from the occupancy of the squares between.
+    const U64 occupied = pos.whiteBits | pos.blackBits;
+    auto kingFirstFrom = [&](int sq) { return (BitBoard::squaresBetween[sq][e] & occupied) == 0; };
 
     // 1. Direct check by the piece on its new square.
     const int d = BitBoard::direction(to, e);
     if (d != 0) {
         if ((isStraight(d) && (t == 2 || t == 3)) || (isDiagonal(d) && (t == 2 || t == 4))) {
-            if (pos.board[firstOccupiedTowards(pos, to, d)] == enemyKing)
+            if (kingFirstFrom(to))
                 return true;
         } else if (isDiagonal(d) && t == 6) {
             if ((white ? d > 0 : d < 0) && to + d == e)
@@ -153,7 +157,7 @@ bool MoveGen::moveGivesCheck(const Position& pos, const Move& move) {
     // 2. A check uncovered through the from-square.
     const int c = BitBoard::direction(from, e);
     if (c != 0 && c != d && (isStraight(c) || isDiagonal(c))) {
-        if (pos.board[firstOccupiedTowards(pos, from, c)] == enemyKing) {
+        if (kingFirstFrom(from)) {
             int behind = firstPieceAlong(pos, from, -c);
             if (isOwn(behind, white)) {
                 int bt = pieceType(behind);
@@ -166,7 +170,7 @@ bool MoveGen::moveGivesCheck(const Position& pos, const Move& move) {
     // 3. A promotion whose new line runs back through the vacated square.
     if (move.promotion != EMPTY && c != 0 && c == d) {
         if ((isDiagonal(c) && (t == 2 || t == 4)) || (isStraight(c) && (t == 2 || t == 3))) {
-            if (pos.board[firstOccupiedTowards(pos, from, c)] == enemyKing)
+            if (kingFirstFrom(from))
                 return true;
         }
         return false;

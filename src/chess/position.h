@@ -167,23 +167,123 @@ public:
         castleRights = mask;
     }
 
-    void removeCastleRight(int square) {
+    // The castle right tied to a corner square, 0 for any other square.
+    static int cornerRight(int square) {
         switch (square) {
-        case A1: setCastleRights(castleRights & ~CASTLE_WHITE_LONG); break;
-        case H1: setCastleRights(castleRights & ~CASTLE_WHITE_SHORT); break;
-        case A8: setCastleRights(castleRights & ~CASTLE_BLACK_LONG); break;
-        case H8: setCastleRights(castleRights & ~CASTLE_BLACK_SHORT); break;
-        default: break;
+        case A1: return CASTLE_WHITE_LONG;
+        case H1: return CASTLE_WHITE_SHORT;
+        case A8: return CASTLE_BLACK_LONG;
+        case H8: return CASTLE_BLACK_SHORT;
+        default: return 0;
         }
     }
 
+    void removeCastleRight(int square) {
+        if (const int right = cornerRight(square))
+            setCastleRights(castleRights & ~right);
+    }
+
     void makeMove(const Move& move, UndoInfo& undo);
+    // searchKey() of the position makeMove(move) would leave, worked out
+    // without making the move, so that its table slot can start loading early.
+    U64 searchKeyAfter(const Move& move) const;
     void unmakeMove(const Move& move, const UndoInfo& undo);
 
     // Whole-object comparison of every field (used by tests and checks).
     friend bool operator==(const Position& a, const Position& b);
 
 private:
+    // The piece p on from goes to to, arriving as newPiece (p itself, or the
+    // promotion piece), and takes captured (EMPTY for none): the same result
+    // as setPiece(from, EMPTY) followed by setPiece(to, newPiece).
+    void movePieceOnto(int from, int to, int p, int newPiece, int captured) {
+        const U64 fromBit = 1ULL << from, toBit = 1ULL << to;
+        board[from] = EMPTY;
+        board[to] = newPiece;
+        hash ^= pieceKeys[p][from] ^ pieceKeys[EMPTY][from] ^ pieceKeys[captured][to] ^ pieceKeys[newPiece][to];
+        pieceBits[p] &= ~fromBit;
+        pieceBits[captured] &= ~toBit;
+        pieceBits[newPiece] |= toBit;
+        const bool white = isWhitePiece(p);
+        if (white) {
+            whiteBits ^= fromBit | toBit;
+            blackBits &= ~toBit;
+            whiteMaterial += pieceValue[newPiece] - pieceValue[p];
+            blackMaterial -= pieceValue[captured];
+        } else {
+            blackBits ^= fromBit | toBit;
+            whiteBits &= ~toBit;
+            blackMaterial += pieceValue[newPiece] - pieceValue[p];
+            whiteMaterial -= pieceValue[captured];
+        }
+        if (p == WHITE_PAWN || p == BLACK_PAWN) {
+            (white ? whitePawnMaterial : blackPawnMaterial) -= pieceValue[p];
+            pawnHash ^= pieceKeys[p][from];
+            if (newPiece == p) {
+                (white ? whitePawnMaterial : blackPawnMaterial) += pieceValue[p];
+                pawnHash ^= pieceKeys[p][to];
+            }
+        } else if (newPiece == WHITE_KING) {
+            whiteKingSquare = to;
+        } else if (newPiece == BLACK_KING) {
+            blackKingSquare = to;
+        }
+        if (captured == WHITE_PAWN || captured == BLACK_PAWN) {
+            (white ? blackPawnMaterial : whitePawnMaterial) -= pieceValue[captured];
+            pawnHash ^= pieceKeys[captured][to];
+        }
+        addPst(p, -PieceSquareTables::pstMG[p][from], -PieceSquareTables::pstEG[p][from]);
+        addPst(captured, -PieceSquareTables::pstMG[captured][to], -PieceSquareTables::pstEG[captured][to]);
+        addPst(newPiece, PieceSquareTables::pstMG[newPiece][to], PieceSquareTables::pstEG[newPiece][to]);
+    }
+
+    // The reverse of a move's main step: p back on from, captured (or
+    // EMPTY) back on to, which holds moved: the same result as setPiece(from,
+    // p) followed by setPiece(to, captured).
+    void moveBack(int from, int to, int p, int moved, int captured) {
+        const U64 fromBit = 1ULL << from, toBit = 1ULL << to;
+        board[to] = captured;
+        board[from] = p;
+        hash ^= pieceKeys[p][from] ^ pieceKeys[EMPTY][from] ^ pieceKeys[captured][to] ^ pieceKeys[moved][to];
+        pieceBits[moved] &= ~toBit;
+        pieceBits[p] |= fromBit;
+        pieceBits[captured] |= toBit;
+        const bool white = isWhitePiece(p);
+        if (white) {
+            whiteBits ^= fromBit | toBit;
+            whiteMaterial += pieceValue[p] - pieceValue[moved];
+            if (captured != EMPTY) {
+                blackBits |= toBit;
+                blackMaterial += pieceValue[captured];
+            }
+        } else {
+            blackBits ^= fromBit | toBit;
+            blackMaterial += pieceValue[p] - pieceValue[moved];
+            if (captured != EMPTY) {
+                whiteBits |= toBit;
+                whiteMaterial += pieceValue[captured];
+            }
+        }
+        if (p == WHITE_PAWN || p == BLACK_PAWN) {
+            pawnHash ^= pieceKeys[p][from];
+            if (moved == p)
+                pawnHash ^= pieceKeys[p][to];
+            else
+                (white ? whitePawnMaterial : blackPawnMaterial) += pieceValue[p];
+        } else if (p == WHITE_KING) {
+            whiteKingSquare = from;
+        } else if (p == BLACK_KING) {
+            blackKingSquare = from;
+        }
+        if (captured == WHITE_PAWN || captured == BLACK_PAWN) {
+            (white ? blackPawnMaterial : whitePawnMaterial) += pieceValue[captured];
+            pawnHash ^= pieceKeys[captured][to];
+        }
+        addPst(moved, -PieceSquareTables::pstMG[moved][to], -PieceSquareTables::pstEG[moved][to]);
+        addPst(captured, PieceSquareTables::pstMG[captured][to], PieceSquareTables::pstEG[captured][to]);
+        addPst(p, PieceSquareTables::pstMG[p][from], PieceSquareTables::pstEG[p][from]);
+    }
+
     void addPst(int piece, int mg, int eg) {
         pstSumMG[piece] = static_cast<std::int16_t>(static_cast<std::uint16_t>(pstSumMG[piece]) + static_cast<std::uint16_t>(mg));
         pstSumEG[piece] = static_cast<std::int16_t>(static_cast<std::uint16_t>(pstSumEG[piece]) + static_cast<std::uint16_t>(eg));
@@ -225,8 +325,7 @@ inline void Position::makeMove(const Move& move, UndoInfo& undo) {
         } else if (p == WHITE_KING || p == BLACK_KING) {
             setCastleRights(castleRights & (mover ? ~3 : ~12));
         }
-        setPiece(from, EMPTY);
-        setPiece(to, promotion != EMPTY ? promotion : p);
+        movePieceOnto(from, to, p, promotion != EMPTY ? promotion : p, captured);
     } else {
         halfMoveClock++;
         if (p == WHITE_KING || p == BLACK_KING) {
@@ -252,32 +351,96 @@ inline void Position::makeMove(const Move& move, UndoInfo& undo) {
     whiteToMove = !mover;
 }
 
+// Follows makeMove step by step, for the keys only.
+inline U64 Position::searchKeyAfter(const Move& move) const {
+    const int from = move.from, to = move.to, promotion = move.promotion;
+    const int p = board[from];
+    const int captured = board[to];
+    const bool mover = whiteToMove;
+    const int ep = enPassantSquare;
+    U64 h = hash ^ sideKey;
+    int rights = castleRights;
+    int clock;
+    if (ep != -1)
+        h ^= enPassantKeys[0] ^ enPassantKeys[fileOf(ep) + 1];
+    if (captured != EMPTY || p == WHITE_PAWN || p == BLACK_PAWN) {
+        clock = 0;
+        if (p == WHITE_PAWN) {
+            if (to - from == 16) {
+                if (BitBoard::whiteDoublePushEpMask[fileOf(to)] & pieceBits[BLACK_PAWN])
+                    h ^= enPassantKeys[0] ^ enPassantKeys[epKeyIndex(from + 8)];
+            } else if (to == ep) {
+                h ^= pieceKeys[board[ep - 8]][ep - 8] ^ pieceKeys[EMPTY][ep - 8];
+            }
+        } else if (p == BLACK_PAWN) {
+            if (from - to == 16) {
+                if (BitBoard::blackDoublePushEpMask[fileOf(to)] & pieceBits[WHITE_PAWN])
+                    h ^= enPassantKeys[0] ^ enPassantKeys[epKeyIndex(from - 8)];
+            } else if (to == ep) {
+                h ^= pieceKeys[board[ep + 8]][ep + 8] ^ pieceKeys[EMPTY][ep + 8];
+            }
+        } else if (p == WHITE_KING || p == BLACK_KING) {
+            rights &= mover ? ~3 : ~12;
+        }
+        const int newPiece = promotion != EMPTY ? promotion : p;
+        h ^= pieceKeys[p][from] ^ pieceKeys[EMPTY][from] ^ pieceKeys[captured][to] ^ pieceKeys[newPiece][to];
+    } else {
+        clock = halfMoveClock + 1;
+        if (p == WHITE_KING || p == BLACK_KING) {
+            int rookFrom = -1, rookTo = -1;
+            if (to == from + 2) {
+                rookFrom = from + 3;
+                rookTo = from + 1;
+            } else if (to == from - 2) {
+                rookFrom = from - 4;
+                rookTo = from - 1;
+            }
+            if (rookFrom >= 0) {
+                const int r = board[rookFrom];
+                h ^= pieceKeys[r][rookFrom] ^ pieceKeys[r][rookTo] ^ pieceKeys[EMPTY][rookFrom] ^ pieceKeys[EMPTY][rookTo];
+            }
+            rights &= mover ? ~3 : ~12;
+        }
+        h ^= pieceKeys[p][from] ^ pieceKeys[p][to] ^ pieceKeys[EMPTY][from] ^ pieceKeys[EMPTY][to];
+    }
+    if (rights != 0) {
+        const int ownRook = mover ? WHITE_ROOK : BLACK_ROOK;
+        const int oppRook = mover ? BLACK_ROOK : WHITE_ROOK;
+        if (p == ownRook)
+            rights &= ~cornerRight(from);
+        if (captured == oppRook)
+            rights &= ~cornerRight(to);
+    }
+    h ^= castleKeys[castleRights] ^ castleKeys[rights];
+    if (clock < 80)
+        return h;
+    return h ^ halfMoveKeys[clock < 100 ? clock : 100];
+}
+
 inline void Position::unmakeMove(const Move& move, const UndoInfo& undo) {
     hash ^= sideKey;
     whiteToMove = !whiteToMove;
     const bool mover = whiteToMove;
-    int p = board[move.to];
-    setPiece(move.from, p);
-    setPiece(move.to, undo.capturedPiece);
-    setCastleRights(undo.castleRights);
+    const int from = move.from, to = move.to;
+    const int moved = board[to];
+    const int p = move.promotion != EMPTY ? (mover ? WHITE_PAWN : BLACK_PAWN) : moved;
+    moveBack(from, to, p, moved, undo.capturedPiece);
+    if (castleRights != undo.castleRights)
+        setCastleRights(undo.castleRights);
     setEnPassantSquare(undo.enPassantSquare);
     halfMoveClock = undo.halfMoveClock;
-    if (move.promotion != EMPTY) {
-        p = mover ? WHITE_PAWN : BLACK_PAWN;
-        setPiece(move.from, p);
-    }
     if (!mover)
         fullMoveNumber--;
     if (p == (mover ? WHITE_KING : BLACK_KING)) {
-        if (move.to == move.from + 2)
-            moveNonPawn(move.from + 1, move.from + 3);
-        else if (move.to == move.from - 2)
-            moveNonPawn(move.from - 1, move.from - 4);
+        if (to == from + 2)
+            moveNonPawn(from + 1, from + 3);
+        else if (to == from - 2)
+            moveNonPawn(from - 1, from - 4);
     }
-    if (move.to == enPassantSquare) {
+    if (to == enPassantSquare) {
         if (p == WHITE_PAWN)
-            setPiece(move.to - 8, BLACK_PAWN);
+            setPiece(to - 8, BLACK_PAWN);
         else if (p == BLACK_PAWN)
-            setPiece(move.to + 8, WHITE_PAWN);
+            setPiece(to + 8, WHITE_PAWN);
     }
 }

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-constinit std::vector<Evaluate::PawnScoreEntry> Evaluate::pawnScoreTable;
-constinit std::vector<Evaluate::KingShelterEntry> Evaluate::kingShelterTable;
+constinit std::vector<Evaluate::PawnScoreEntry, TableAllocator<Evaluate::PawnScoreEntry>> Evaluate::pawnScoreTable;
+constinit std::vector<Evaluate::KingShelterEntry, TableAllocator<Evaluate::KingShelterEntry>> Evaluate::kingShelterTable;
 
 namespace {
 
@@ -46,12 +46,19 @@ int threatValue(const Position& pos, U64 targets) {
 
 }  // namespace
 
-int Evaluate::evaluatePosition(const Position& pos) {
+// Flattened: the steps defined in this file are expanded in place, which
+// saves their calls and lets values they share stay in registers.
+[[gnu::flatten]] int Evaluate::evaluatePosition(const Position& pos) {
     const Material m = Material::of(pos);
 
     // The order of the steps matters: the bishops read the score so far, the
     // threats read the attack sets of the piece steps, the king safety reads
     // their king-attack counters and the end-game rules the whole score.
+    // Both cache slots start loading now; they are read after the queens.
+    // (Written out here: inside a helper of its own the compiler takes the
+    // prefetches for a call without effect and drops them.)
+    __builtin_prefetch(&pawnScoreTable[pos.pawnHash & (PAWN_TABLE_SIZE - 1)]);
+    __builtin_prefetch(&kingShelterTable[kingShelterKey(pos) & (KING_SHELTER_TABLE_SIZE - 1)]);
     setUpScratch(pos);
     int score = pieceSquareAndQueens(pos, m);
     score += pawnTerms(pos, m);
@@ -147,7 +154,7 @@ int Evaluate::rookTerms(const Position& pos) {
         score += rookMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
         attacksOnBlackKing += BitBoard::bitCount(atk & blackKingZone);
     }
-    if (BitBoard::bitCount(wRooks & RANK_7) >= 2 && rankOf(pos.blackKingSquare) == 7)
+    if (BitBoard::moreThanOne(wRooks & RANK_7) && rankOf(pos.blackKingSquare) == 7)
         score += 30;
     for (U64 r = bRooks; r; r &= r - 1) {
         const int sq = BitBoard::firstSquare(r);
@@ -159,7 +166,7 @@ int Evaluate::rookTerms(const Position& pos) {
         score -= rookMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
         attacksOnWhiteKing += BitBoard::bitCount(atk & whiteKingZone);
     }
-    if (BitBoard::bitCount(bRooks & RANK_2) >= 2 && rankOf(pos.whiteKingSquare) == 0)
+    if (BitBoard::moreThanOne(bRooks & RANK_2) && rankOf(pos.whiteKingSquare) == 0)
         score -= 30;
     return score;
 }

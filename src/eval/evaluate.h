@@ -9,6 +9,7 @@
 
 #include "chess/bitBoard.h"
 #include "chess/position.h"
+#include "chess/tableAllocator.h"
 #include "eval/endgameBitbases.h"
 #include "eval/pieceSquareTables.h"
 
@@ -36,8 +37,8 @@ public:
     // Process-wide caches, sized and marked empty by buildTables, replaced
     // slot by slot on a miss, never cleared afterwards. No lock: one thread
     // evaluates at a time.
-    static std::vector<PawnScoreEntry> pawnScoreTable;
-    static std::vector<KingShelterEntry> kingShelterTable;
+    static std::vector<PawnScoreEntry, TableAllocator<PawnScoreEntry>> pawnScoreTable;
+    static std::vector<KingShelterEntry, TableAllocator<KingShelterEntry>> kingShelterTable;
 
     // Castling weight by a side's castling situation (rights and occupied
     // back-rank squares between king and rooks), built at start-up.
@@ -164,6 +165,11 @@ private:
     int kingSafety(const Position& pos, const Material& m) const;
     static int endGameScore(const Position& pos, const Material& m, int score);
 
+    // The shelter cache key: the pawns and both king squares.
+    static U64 kingShelterKey(const Position& pos) {
+        return pos.pawnHash ^ Position::pieceKeys[WHITE_KING][pos.whiteKingSquare] ^
+               Position::pieceKeys[BLACK_KING][pos.blackKingSquare];
+    }
     const PawnScoreEntry& pawnEntry(const Position& pos) const;
     static void computePawnEntry(U64 wp, U64 bp, U64 wPawnAtk, U64 bPawnAtk, PawnScoreEntry& e);
     static int computeKingShelter(const Position& pos);

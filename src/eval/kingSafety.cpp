@@ -103,7 +103,7 @@ int Evaluate::computeKingShelter(const Position& pos) {
 // linearly up to 3970.
 int Evaluate::kingSafety(const Position& pos, const Material& m) const {
     const int wk = pos.whiteKingSquare, bk = pos.blackKingSquare;
-    const U64 key = pos.pawnHash ^ Position::pieceKeys[WHITE_KING][wk] ^ Position::pieceKeys[BLACK_KING][bk];
+    const U64 key = kingShelterKey(pos);
     KingShelterEntry& e = kingShelterTable[key & (KING_SHELTER_TABLE_SIZE - 1)];
     if (e.key != key) {
         e.score = computeKingShelter(pos);

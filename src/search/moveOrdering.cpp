@@ -1,45 +1,40 @@
 // Static exchange evaluation and the ordering scores of move lists.
 #include "search/search.h"
 
-namespace {
+#include <climits>
 
-// Victim and attacker ranks by piece code.
-constexpr int mvvLvaRank[PIECE_COUNT] = {0, 5, 4, 3, 2, 2, 1, 5, 4, 3, 2, 2, 1};
-
-}  // namespace
-
+// Works on a copy of the occupancy: the piece lists are read as they stand,
+// since no attack set of the target square contains the target square, and
+// the squares emptied by the exchange are masked off by the occupancy.
 int Search::staticExchange(const Move& m) {
-    Position& pos = position;
+    const Position& pos = position;
     const int from = m.from, to = m.to;
     const int mover = pos.board[from];
     const int victim = pos.board[to];
     const bool moverWhite = isWhitePiece(mover);
     int* gains = exchangeGains;
+    U64 occupied = pos.whiteBits | pos.blackBits;
 
     // 1. First gain; an en-passant capture lifts the pawn taken.
-    const bool enPassant = to == pos.enPassantSquare;
-    int liftedSquare = -1;
-    if (enPassant) {
+    if (to == pos.enPassantSquare) {
         gains[0] = pieceValue[WHITE_PAWN];
         if (mover == WHITE_PAWN)
-            liftedSquare = to - 8;
+            occupied &= ~(1ULL << (to - 8));
         else if (mover == BLACK_PAWN)
-            liftedSquare = to + 8;
-        if (liftedSquare >= 0)
-            pos.setPieceBoardOnly(liftedSquare, EMPTY);
+            occupied &= ~(1ULL << (to + 8));
     } else {
         gains[0] = pieceValue[victim];
         if (gains[0] == pieceValue[WHITE_KING])
             return gains[0];
     }
 
-    // 2. The move on the board only; a promotion stays a pawn here.
-    pos.setPieceBoardOnly(from, EMPTY);
-    pos.setPieceBoardOnly(to, mover);
+    // 2. The move itself: its from-square empties; a promotion stays a pawn here.
+    occupied &= ~(1ULL << from);
+    if (mover != EMPTY)
+        occupied |= 1ULL << to;
     bool white = !moverWhite;
 
     // 3./4. Alternate the cheapest attackers of the target square.
-    U64 occupied = pos.whiteBits | pos.blackBits;
     int current = pieceValue[mover];
     int n = 1;
     while (true) {
@@ -75,18 +70,12 @@ int Search::staticExchange(const Move& m) {
         gains[n++] = current;
         if (current == pieceValue[WHITE_KING])
             break;
-        occupied &= ~(1ULL << BitBoard::firstSquare(attackers));
+        occupied &= ~(attackers & (0 - attackers));  // the attacker on the lowest square leaves
         white = !white;
         current = value;
     }
 
-    // 5. Restore the board.
-    pos.setPieceBoardOnly(to, victim);
-    pos.setPieceBoardOnly(from, mover);
-    if (liftedSquare >= 0)
-        pos.setPieceBoardOnly(liftedSquare, mover == WHITE_PAWN ? BLACK_PAWN : WHITE_PAWN);
-
-    // 6. Fold the sequence from its end.
+    // 5. Fold the sequence from its end.
     int f = 0;
     for (int k = n - 1; k >= 1; k--)
         f = gains[k] - f > 0 ? gains[k] - f : 0;
@@ -95,6 +84,15 @@ int Search::staticExchange(const Move& m) {
 
 void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
     const Position& pos = position;
+    // The four killer slots this ply consults, read once; a slot out of
+    // reach reads as a value no compact move takes.
+    constexpr int NO_SLOT = INT_MIN;
+    const bool ownSlots = ply < MAX_PLY;
+    const bool earlierSlots = ply >= 2 && ply <= MAX_PLY + 1;
+    const int killer1 = ownSlots ? killerMoves[ply].first : NO_SLOT;
+    const int killer2 = ownSlots ? killerMoves[ply].second : NO_SLOT;
+    const int killer3 = earlierSlots ? killerMoves[ply - 2].first : NO_SLOT;
+    const int killer4 = earlierSlots ? killerMoves[ply - 2].second : NO_SLOT;
     for (int i = start; i < list.size; i++) {
         Move& m = list.moves[i];
         const int victim = pos.board[m.to];
@@ -112,33 +110,22 @@ void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
             base = (d + adj) * 100;
         }
         const int c = compactKiller(m);
-        if (ply < MAX_PLY) {
-            if (c == killerMoves[ply].first) {
-                m.score = base + 54;
-                continue;
+        if (c == killer1) {
+            m.score = base + 54;
+        } else if (c == killer2) {
+            m.score = base + 53;
+        } else if (c == killer3) {
+            m.score = base + 52;
+        } else if (c == killer4) {
+            m.score = base + 51;
+        } else {
+            HistoryEntry& h = historyTable[mover][m.to];
+            if (h.cachedScore < 0) {
+                const int sum = h.successCount + h.failCount;
+                h.cachedScore = sum > 0 ? h.successCount * 49 / sum : 0;
             }
-            if (c == killerMoves[ply].second) {
-                m.score = base + 53;
-                continue;
-            }
+            m.score = base + h.cachedScore;
         }
-        if (ply >= 2 && ply <= MAX_PLY + 1) {
-            if (c == killerMoves[ply - 2].first) {
-                m.score = base + 52;
-                continue;
-            }
-            if (c == killerMoves[ply - 2].second) {
-                m.score = base + 51;
-                continue;
-            }
-        }
-        HistoryEntry& h = historyTable[mover][m.to];
-        if (h.cachedScore < 0) {
-            const int sum = h.successCount + h.failCount;
-            h.cachedScore = sum > 0 ? h.successCount * 49 / sum : 0;
-        }
-        m.score = base + h.cachedScore;
     }
 }
 
-int Search::quiescenceOrderScore(int victim, int mover) { return 8 * mvvLvaRank[victim] - mvvLvaRank[mover]; }

@@ -263,6 +263,26 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     int lateCount = 0;
     const int enemyKing = pos.whiteToMove ? BLACK_KING : WHITE_KING;
 
+    // Quiet moves and losing captures with low ordering scores may be
+    // reduced or pruned.
+    auto isReducible = [](const Move& x, bool capture) {
+        return x.score <= 52 && x.promotion == EMPTY && (!capture || x.score < 0);
+    };
+    // Whether the moves from list position k on would all be skipped by
+    // late-move pruning (the scores there are final ordering scores).
+    auto onlyPrunableFrom = [&](int k) {
+        for (; k < list.size; k++) {
+            const Move& x = list.moves[k];
+            const int target = pos.board[x.to];
+            if (target == enemyKing || !isReducible(x, target != EMPTY) || isPasserPush(pos, x) ||
+                MoveGen::moveGivesCheck(pos, x))
+                return false;
+        }
+        return true;
+    };
+    bool restLookedAt = false;
+
+    int nextBest = -1;  // where the next pick stands, once looked up ahead
     for (int i = 0; i < list.size; i++) {
         // 1. Pick.
         if (i == 0 && restUnscored) {
@@ -272,8 +292,9 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
                 assignMoveScores(list, ply, 1);
                 restUnscored = false;
             }
-            pickBest(list, i);
+            takeToPosition(list, i, nextBest >= 0 ? nextBest : bestFrom(list, i));
         }
+        nextBest = -1;
         Move& m = list.moves[i];
         const int victim = pos.board[m.to];
         const int mover = pos.board[m.from];
@@ -284,15 +305,23 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
 
         const bool capture = victim != EMPTY;
         const bool givesCheck = MoveGen::moveGivesCheck(pos, m);
-        const bool reducible = m.score <= 52 && m.promotion == EMPTY && (!capture || m.score < 0);
+        const bool reducible = isReducible(m, capture);
         const bool passerPush = isPasserPush(pos, m);
         int s;
         bool searched = true;
 
-        // 3. Late-move pruning.
+        // 3. Late-move pruning. A pruned move leaves no trace, and nothing
+        // changes while moves are only pruned: once every move still to come
+        // would be pruned too, the loop may stop here.
         if (reducible && legalSeen && !givesCheck && !passerPush) {
-            if (withinMateBounds(alpha) && withinMateBounds(beta) && i >= moveCountLimit(depth))
+            if (withinMateBounds(alpha) && withinMateBounds(beta) && i >= moveCountLimit(depth)) {
+                if (!restLookedAt) {
+                    restLookedAt = true;
+                    if (onlyPrunableFrom(i + 1))
+                        break;
+                }
                 continue;
+            }
             if (futile) {
                 s = futileScore;
                 searched = false;
@@ -300,6 +329,9 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         }
 
         if (searched) {
+            // The child's table slot starts loading while the move is prepared.
+            hashTable->prefetch(pos.searchKeyAfter(m));
+
             // 4. Extension.
             int moveExt = 0;
             if (inCheck) {
@@ -334,11 +366,16 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
                 }
             }
 
-            // 7. Search.
+            // 7. Search. The scores of the moves after this one are settled,
+            // so the next pick is known now; its child's slot loads while
+            // this move's subtree is searched.
+            if (!restUnscored && i + 1 < list.size) {
+                nextBest = bestFrom(list, i + 1);
+                hashTable->prefetch(pos.searchKeyAfter(list.moves[nextBest]));
+            }
             pathKeys[pathKeyCount++] = pos.hash;
             UndoInfo undo;
             pos.makeMove(m, undo);
-            hashTable->prefetch(pos.searchKey());
             mainNodes++;
             nodeCount++;
             nodesUntilTimeCheck--;
@@ -353,6 +390,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             }
             pathKeyCount--;
             pos.unmakeMove(m, undo);
+            restLookedAt = false;  // the pruning bounds may have moved
         }
 
         // 9. Weak play.

@@ -81,14 +81,28 @@ public:
     int staticExchange(const Move& m);
     // Ordering scores for list.moves[start..size-1].
     void assignMoveScores(MoveGen::MoveList& list, int ply, int start);
+    // Victim and attacker ranks by piece code.
+    static constexpr int mvvLvaRank[PIECE_COUNT] = {0, 5, 4, 3, 2, 2, 1, 5, 4, 3, 2, 2, 1};
     // 8 * victim rank - attacker rank (the quiescence search's ordering).
-    static int quiescenceOrderScore(int victim, int mover);
+    static int quiescenceOrderScore(int victim, int mover) { return 8 * mvvLvaRank[victim] - mvvLvaRank[mover]; }
     // Takes the best-scored move of list[i..] to position i (ties to the earliest).
-    static void pickBest(MoveGen::MoveList& list, int i) {
+    static void pickBest(MoveGen::MoveList& list, int i) { takeToPosition(list, i, bestFrom(list, i)); }
+    // Index of the best-scored move of list[i..], the earliest of equals.
+    static int bestFrom(const MoveGen::MoveList& list, int i) {
+        // Written as selects rather than jumps: the comparisons follow no
+        // pattern a branch predictor could learn.
         int best = i;
-        for (int j = i + 1; j < list.size; j++)
-            if (list.moves[j].score > list.moves[best].score)
-                best = j;
+        int bestScore = list.moves[i].score;
+        for (int j = i + 1; j < list.size; j++) {
+            const int s = list.moves[j].score;
+            const bool better = s > bestScore;
+            best = better ? j : best;
+            bestScore = better ? s : bestScore;
+        }
+        return best;
+    }
+    // Swaps list[best] into position i.
+    static void takeToPosition(MoveGen::MoveList& list, int i, int best) {
         if (best != i) {
             Move t = list.moves[i];
             list.moves[i] = list.moves[best];

@@ -7,12 +7,14 @@
 TranspositionTable::TranspositionTable(int log2Size) { setSize(log2Size); }
 
 void TranspositionTable::setSize(int log2Size) {
-    // Allocate first, so a failed allocation leaves the table as it was.
-    std::vector<Entry> resized(size_t(1) << log2Size, Entry());
-    std::copy_n(table.begin(), std::min(table.size(), resized.size()), resized.begin());
-    for (Entry& e : resized) {
-        e.bound = EMPTY_SLOT;
-        e.generation = 0;
+    // Allocate first, so a failed allocation leaves the table as it was. New
+    // entries are made empty; the ones carried over are marked empty.
+    std::vector<Entry, TableAllocator<Entry>> resized(size_t(1) << log2Size);
+    const size_t kept = std::min(table.size(), resized.size());
+    std::copy_n(table.begin(), kept, resized.begin());
+    for (size_t i = 0; i < kept; i++) {
+        resized[i].bound = EMPTY_SLOT;
+        resized[i].generation = 0;
     }
     table.swap(resized);
     generation = 0;

@@ -8,6 +8,7 @@
 
 #include "chess/move.h"
 #include "chess/position.h"
+#include "chess/tableAllocator.h"
 
 class TranspositionTable {
 public:
@@ -56,7 +57,7 @@ public:
     static int scoreToTable(int s, int ply) { return s > 31000 ? s + ply : s < -31000 ? s - ply : s; }
 
 private:
-    std::vector<Entry> table;
+    std::vector<Entry, TableAllocator<Entry>> table;
     std::uint8_t generation = 0;
 
     // Whether m (a decoded table move) is among the legal moves of pos.

@@ -54,6 +54,51 @@ TEST(PositionTest, MakeUnmakeRoundTripOverManyPositions) {
     EXPECT_GT(moves, 50000);
 }
 
+// The search makes pseudo-legal moves too, king captures among them (the
+// legality filter tries them). For every one: the key foreseen before the
+// move is the search key after it, at any clock, and unmaking restores every
+// field. Positions in check are also taken with the other side to move, which
+// can then capture the king.
+TEST(PositionTest, SearchKeyAfterAndRoundTripOfPseudoLegalMoves) {
+    std::vector<Position> positions;
+    for (const Position& pos : randomPositions(2, 4, 80)) {
+        positions.push_back(pos);
+        if (MoveGen::isInCheck(pos)) {
+            Position other = pos;
+            other.setEnPassantSquare(-1);
+            other.setWhiteMove(!pos.whiteToMove);
+            positions.push_back(other);
+        }
+    }
+    int moves = 0, kingCaptures = 0, lateClocks = 0;
+    for (Position pos : positions) {
+        MoveGen::MoveList list;
+        MoveGen::pseudoLegalMoves(pos, list);
+        MoveGen::checkEvasions(pos, list);
+        const Position base = pos;
+        for (int clock : {base.halfMoveClock, 79, 99, 130}) {
+            pos.halfMoveClock = clock;
+            const Position before = pos;
+            for (int i = 0; i < list.size; i++) {
+                const Move& m = list.moves[i];
+                const U64 foreseen = pos.searchKeyAfter(m);
+                kingCaptures += pieceType(pos.board[m.to]) == 1;
+                UndoInfo undo;
+                pos.makeMove(m, undo);
+                ASSERT_EQ(pos.searchKey(), foreseen) << TextIO::toFen(before) << " " << TextIO::moveToUci(m);
+                lateClocks += pos.halfMoveClock >= 80;
+                pos.unmakeMove(m, undo);
+                ASSERT_TRUE(pos == before) << TextIO::toFen(before) << " " << TextIO::moveToUci(m);
+                moves++;
+            }
+        }
+        pos = base;
+    }
+    EXPECT_GT(moves, 100000);
+    EXPECT_GT(kingCaptures, 100);
+    EXPECT_GT(lateClocks, 10000);
+}
+
 TEST(PositionTest, EnPassantSquareOnlyWithCapturingPawnBeside) {
     Position pos = TextIO::parseFen(startFenText());
     UndoInfo u1, u2, u3, u4, u5;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "search/transpositionTable.h"
 #include "testPositions.h"
 
@@ -22,6 +24,17 @@ TEST(TranspositionTableTest, EntryIsSixteenBytesAndSizesArePowersOfTwo) {
     EXPECT_EQ(2u, tt.size());
     for (size_t i = 0; i < tt.size(); i++)
         EXPECT_EQ(TT::EMPTY_SLOT, tt.entryAt(i).bound);
+}
+
+// A two-slot bucket (32 bytes) must never straddle two cache lines: the
+// table starts on a line boundary, also after a resize.
+TEST(TranspositionTableTest, BucketsStartOnCacheLines) {
+    for (int log2Size : {1, 4, 17, 20}) {
+        TT tt(log2Size);
+        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(&tt.entryAt(0)) % 64) << log2Size;
+        tt.setSize(log2Size + 1);
+        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(&tt.entryAt(0)) % 64) << log2Size + 1;
+    }
 }
 
 TEST(TranspositionTableTest, StoreAndLookup) {
