@@ -12,6 +12,7 @@
 
 #include "benches.h"
 #include "chess/moveGen.h"
+#include "chess/randomPlayout.h"
 #include "chess/textio.h"
 #include "chess/util.h"
 #include "eval/evaluate.h"
@@ -56,17 +57,8 @@ std::vector<Position> benchPositions(std::string& source) {
     const std::vector<Position> openings = openingPositions(source);
     std::mt19937_64 rng(20261221);
     std::vector<Position> out;
-    for (size_t game = 0; out.size() < TARGET_POSITIONS; game++) {
-        Position pos = openings[game % openings.size()];
-        for (int ply = 0; ply < PLAYOUT_PLIES && out.size() < TARGET_POSITIONS; ply++) {
-            out.push_back(pos);
-            MoveGen::MoveList list = TextIO::legalMoves(pos);
-            if (list.size == 0)
-                break;
-            UndoInfo undo;
-            pos.makeMove(list.moves[rng() % list.size], undo);
-        }
-    }
+    for (size_t game = 0; out.size() < TARGET_POSITIONS; game++)
+        appendRandomPlayout(openings[game % openings.size()], PLAYOUT_PLIES, rng, out, TARGET_POSITIONS);
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "chess/moveGen.h"
 #include "chess/position.h"
+#include "chess/randomPlayout.h"
 #include "chess/textio.h"
 
 namespace testing_support {
@@ -56,19 +57,9 @@ inline const std::vector<std::string>& seedFens() {
 inline std::vector<Position> randomPositions(unsigned seed, int gamesPerSeed, int maxPlies) {
     std::mt19937_64 rng(seed);
     std::vector<Position> out;
-    for (const std::string& fen : seedFens()) {
-        for (int g = 0; g < gamesPerSeed; g++) {
-            Position pos = TextIO::parseFen(fen);
-            for (int ply = 0; ply < maxPlies; ply++) {
-                out.push_back(pos);
-                MoveGen::MoveList list = TextIO::legalMoves(pos);
-                if (list.size == 0)
-                    break;
-                UndoInfo undo;
-                pos.makeMove(list.moves[rng() % list.size], undo);
-            }
-        }
-    }
+    for (const std::string& fen : seedFens())
+        for (int g = 0; g < gamesPerSeed; g++)
+            appendRandomPlayout(TextIO::parseFen(fen), maxPlies, rng, out);
     return out;
 }
 
