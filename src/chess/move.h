@@ -1,6 +1,8 @@
 // Move and UndoInfo: plain value records.
 #pragma once
 
+#include <cstdint>
+
 struct Move {
     int from = 0;
     int to = 0;
@@ -19,10 +21,18 @@ struct Move {
     }
 };
 
-// What Position::makeMove needs to take a move back.
+// What Position::makeMove needs to take a move back. The keys and material
+// sums are kept as they were, so taking a move back restores them instead of
+// working them out again.
 struct UndoInfo {
     int capturedPiece = 0;
     int castleRights = 0;
     int enPassantSquare = -1;
     int halfMoveClock = 0;
+    std::uint64_t hash = 0;
+    std::uint64_t pawnHash = 0;
+    int whiteMaterial = 0;
+    int blackMaterial = 0;
+    int whitePawnMaterial = 0;
+    int blackPawnMaterial = 0;
 };

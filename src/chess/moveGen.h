@@ -66,6 +66,33 @@ public:
     static void filterLegal(Position& pos, MoveList& list);
     // Whether a pseudo-legal move attacks the enemy king once made.
     static bool moveGivesCheck(const Position& pos, const Move& move);
+
+    // What the gives-check test reads of a position, worked out once for
+    // all of its moves: by piece type (1 king .. 6 pawn), the squares from
+    // which a piece of the side to move attacks the enemy king, and the own
+    // pieces that stand alone between the enemy king and an own slider.
+    struct CheckInfo {
+        U64 directChecks[7];
+        U64 discoverers;
+        int enemyKingSquare;
+
+        explicit CheckInfo(const Position& pos);
+    };
+    // The same answer as moveGivesCheck(pos, move), for info made from pos:
+    // a plain move checks when its piece lands on a checking square or
+    // leaves a discovering square off the line to the enemy king; castling,
+    // promotions and en-passant captures take the full test.
+    static bool moveGivesCheck(const Position& pos, const Move& move, const CheckInfo& info) {
+        const int from = move.from, to = move.to;
+        const int t = pieceType(pos.board[from]);
+        if (move.promotion != EMPTY || (t == 1 && (to == from + 2 || to == from - 2)) ||
+            (t == 6 && pos.board[to] == EMPTY && ((to - from) & 7) != 0))
+            return moveGivesCheck(pos, move);
+        if (info.directChecks[t] & (1ULL << to))
+            return true;
+        return (info.discoverers & (1ULL << from)) &&
+               BitBoard::direction(to, info.enemyKingSquare) != BitBoard::direction(from, info.enemyKingSquare);
+    }
     // Piece code first met stepping from square (exclusive) by a unit step.
     static int firstPieceAlong(const Position& pos, int square, int step);
 };

@@ -128,6 +128,36 @@ void MoveGen::filterLegal(Position& pos, MoveList& list) {
     list.size = kept;
 }
 
+MoveGen::CheckInfo::CheckInfo(const Position& pos) {
+    const bool white = pos.whiteToMove;
+    const int e = white ? pos.blackKingSquare : pos.whiteKingSquare;
+    const U64 own = white ? pos.whiteBits : pos.blackBits;
+    const U64 occ = pos.whiteBits | pos.blackBits;
+    const U64 rookLines = BitBoard::rookAttacks(e, occ);
+    const U64 bishopLines = BitBoard::bishopAttacks(e, occ);
+    enemyKingSquare = e;
+    directChecks[0] = 0;
+    directChecks[1] = 0;
+    directChecks[2] = rookLines | bishopLines;
+    directChecks[3] = rookLines;
+    directChecks[4] = bishopLines;
+    directChecks[5] = BitBoard::knightAttacks[e];
+    directChecks[6] = white ? BitBoard::blackPawnAttacks[e] : BitBoard::whitePawnAttacks[e];
+
+    // Own sliders seen from the enemy king once the own pieces first met on
+    // its lines are lifted; the one piece between such a slider and the
+    // king discovers a check by leaving the line.
+    const U64 queens = pos.pieceBits[white ? WHITE_QUEEN : BLACK_QUEEN];
+    const U64 rookBlockers = rookLines & own, bishopBlockers = bishopLines & own;
+    U64 snipers = (BitBoard::rookAttacks(e, occ & ~rookBlockers) & ~rookLines &
+                   (queens | pos.pieceBits[white ? WHITE_ROOK : BLACK_ROOK])) |
+                  (BitBoard::bishopAttacks(e, occ & ~bishopBlockers) & ~bishopLines &
+                   (queens | pos.pieceBits[white ? WHITE_BISHOP : BLACK_BISHOP]));
+    discoverers = 0;
+    for (; snipers; snipers &= snipers - 1)
+        discoverers |= BitBoard::squaresBetween[e][BitBoard::firstSquare(snipers)] & own;
+}
+
 bool MoveGen::moveGivesCheck(const Position& pos, const Move& move) {
     const bool white = pos.whiteToMove;
     const int e = white ? pos.blackKingSquare : pos.whiteKingSquare;

@@ -238,47 +238,28 @@ private:
     }
 
     // The reverse of a move's main step: p back on from, captured (or
-    // EMPTY) back on to, which holds moved: the same result as setPiece(from,
-    // p) followed by setPiece(to, captured).
+    // EMPTY) back on to, which holds moved. Boards, bit sets, king squares
+    // and piece-square sums only: the caller restores keys and material.
     void moveBack(int from, int to, int p, int moved, int captured) {
         const U64 fromBit = 1ULL << from, toBit = 1ULL << to;
         board[to] = captured;
         board[from] = p;
-        hash ^= pieceKeys[p][from] ^ pieceKeys[EMPTY][from] ^ pieceKeys[captured][to] ^ pieceKeys[moved][to];
         pieceBits[moved] &= ~toBit;
         pieceBits[p] |= fromBit;
         pieceBits[captured] |= toBit;
-        const bool white = isWhitePiece(p);
-        if (white) {
+        if (isWhitePiece(p)) {
             whiteBits ^= fromBit | toBit;
-            whiteMaterial += pieceValue[p] - pieceValue[moved];
-            if (captured != EMPTY) {
+            if (captured != EMPTY)
                 blackBits |= toBit;
-                blackMaterial += pieceValue[captured];
-            }
         } else {
             blackBits ^= fromBit | toBit;
-            blackMaterial += pieceValue[p] - pieceValue[moved];
-            if (captured != EMPTY) {
+            if (captured != EMPTY)
                 whiteBits |= toBit;
-                whiteMaterial += pieceValue[captured];
-            }
         }
-        if (p == WHITE_PAWN || p == BLACK_PAWN) {
-            pawnHash ^= pieceKeys[p][from];
-            if (moved == p)
-                pawnHash ^= pieceKeys[p][to];
-            else
-                (white ? whitePawnMaterial : blackPawnMaterial) += pieceValue[p];
-        } else if (p == WHITE_KING) {
+        if (p == WHITE_KING)
             whiteKingSquare = from;
-        } else if (p == BLACK_KING) {
+        else if (p == BLACK_KING)
             blackKingSquare = from;
-        }
-        if (captured == WHITE_PAWN || captured == BLACK_PAWN) {
-            (white ? blackPawnMaterial : whitePawnMaterial) += pieceValue[captured];
-            pawnHash ^= pieceKeys[captured][to];
-        }
         addPst(moved, -PieceSquareTables::pstMG[moved][to], -PieceSquareTables::pstEG[moved][to]);
         addPst(captured, PieceSquareTables::pstMG[captured][to], PieceSquareTables::pstEG[captured][to]);
         addPst(p, PieceSquareTables::pstMG[p][from], PieceSquareTables::pstEG[p][from]);
@@ -301,6 +282,12 @@ inline void Position::makeMove(const Move& move, UndoInfo& undo) {
     undo.castleRights = castleRights;
     undo.enPassantSquare = enPassantSquare;
     undo.halfMoveClock = halfMoveClock;
+    undo.hash = hash;
+    undo.pawnHash = pawnHash;
+    undo.whiteMaterial = whiteMaterial;
+    undo.blackMaterial = blackMaterial;
+    undo.whitePawnMaterial = whitePawnMaterial;
+    undo.blackPawnMaterial = blackPawnMaterial;
     const int ep = enPassantSquare;
     if (ep != -1) {
         hash ^= enPassantKeys[0] ^ enPassantKeys[fileOf(ep) + 1];
@@ -418,16 +405,14 @@ inline U64 Position::searchKeyAfter(const Move& move) const {
 }
 
 inline void Position::unmakeMove(const Move& move, const UndoInfo& undo) {
-    hash ^= sideKey;
     whiteToMove = !whiteToMove;
     const bool mover = whiteToMove;
     const int from = move.from, to = move.to;
     const int moved = board[to];
     const int p = move.promotion != EMPTY ? (mover ? WHITE_PAWN : BLACK_PAWN) : moved;
     moveBack(from, to, p, moved, undo.capturedPiece);
-    if (castleRights != undo.castleRights)
-        setCastleRights(undo.castleRights);
-    setEnPassantSquare(undo.enPassantSquare);
+    castleRights = undo.castleRights;
+    enPassantSquare = undo.enPassantSquare;
     halfMoveClock = undo.halfMoveClock;
     if (!mover)
         fullMoveNumber--;
@@ -443,4 +428,12 @@ inline void Position::unmakeMove(const Move& move, const UndoInfo& undo) {
         else if (p == BLACK_PAWN)
             setPiece(to + 8, WHITE_PAWN);
     }
+    // The rare steps above also update keys and material; all of them are
+    // now put back as they were before the move.
+    hash = undo.hash;
+    pawnHash = undo.pawnHash;
+    whiteMaterial = undo.whiteMaterial;
+    blackMaterial = undo.blackMaterial;
+    whitePawnMaterial = undo.whitePawnMaterial;
+    blackPawnMaterial = undo.blackPawnMaterial;
 }

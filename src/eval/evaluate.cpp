@@ -8,6 +8,7 @@
 
 constinit std::vector<Evaluate::PawnScoreEntry, TableAllocator<Evaluate::PawnScoreEntry>> Evaluate::pawnScoreTable;
 constinit std::vector<Evaluate::KingShelterEntry, TableAllocator<Evaluate::KingShelterEntry>> Evaluate::kingShelterTable;
+constinit std::vector<U64, TableAllocator<U64>> Evaluate::scoreCache;
 
 namespace {
 
@@ -48,7 +49,7 @@ int threatValue(const Position& pos, U64 targets) {
 
 // Flattened: the steps defined in this file are expanded in place, which
 // saves their calls and lets values they share stay in registers.
-[[gnu::flatten]] int Evaluate::evaluatePosition(const Position& pos) {
+[[gnu::flatten]] int Evaluate::computeScore(const Position& pos) {
     const Material m = Material::of(pos);
 
     // The order of the steps matters: the bishops read the score so far, the
@@ -252,4 +253,5 @@ void Evaluate::buildTables() {
     pawnScoreTable.assign(PAWN_TABLE_SIZE, PawnScoreEntry{~0ULL, 0, 0, 0, 0, 0});
     buildCastleFactor();
     kingShelterTable.assign(KING_SHELTER_TABLE_SIZE, KingShelterEntry{~0ULL, 0});
+    scoreCache.assign(SCORE_CACHE_SIZE, EMPTY_SCORE_SLOT);
 }

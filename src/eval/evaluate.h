@@ -40,6 +40,16 @@ public:
     static std::vector<PawnScoreEntry, TableAllocator<PawnScoreEntry>> pawnScoreTable;
     static std::vector<KingShelterEntry, TableAllocator<KingShelterEntry>> kingShelterTable;
 
+    // Scores of recently evaluated positions, keyed by Position::hash (which
+    // covers everything the evaluation reads). A slot holds the key's upper
+    // 48 bits and the score as 16 bits; its index is the key's lower 16 bits,
+    // so a hit matches the whole key. The search meets the same positions
+    // again and again (every iteration revisits its quiescence leaves), and a
+    // hit saves a whole evaluation. Scores outside 16 bits are not kept.
+    static constexpr int SCORE_CACHE_SIZE = 16384;
+    static constexpr U64 EMPTY_SCORE_SLOT = 0x8000;  // score bits no kept score has
+    static std::vector<U64, TableAllocator<U64>> scoreCache;
+
     // Castling weight by a side's castling situation (rights and occupied
     // back-rank squares between king and rooks), built at start-up.
     static int castleFactor[256];
@@ -119,10 +129,18 @@ public:
 
     // Score of pos for the side to move (positive is good for it). Both
     // kings must be on the board. May replace one slot in each cache.
-    int evaluatePosition(const Position& pos);
+    int evaluatePosition(const Position& pos) {
+        U64& slot = scoreCache[pos.hash & (SCORE_CACHE_SIZE - 1)];
+        if (((slot ^ pos.hash) >> 16) == 0 && (slot & 0xffff) != EMPTY_SCORE_SLOT)
+            return static_cast<std::int16_t>(slot & 0xffff);
+        const int score = computeScore(pos);
+        if (score >= -32767 && score <= 32767)
+            slot = (pos.hash & ~U64(0xffff)) | static_cast<std::uint16_t>(score);
+        return score;
+    }
 
     // Start-up: white piece-square copies, pawn cache, castle factors,
-    // king-shelter cache, in that order.
+    // king-shelter cache, in that order; then the score cache.
     static void buildTables();
 
     // End-game scorers; pawn squares lie on ranks 2 to 7.
@@ -153,6 +171,8 @@ private:
         }
     };
 
+    // The evaluation proper, without the score cache.
+    int computeScore(const Position& pos);
     void setUpScratch(const Position& pos);
     int pieceSquareAndQueens(const Position& pos, const Material& m);
     int pawnTerms(const Position& pos, const Material& m);

@@ -251,10 +251,14 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             }
         }
     }
-    if (!restUnscored)
+    int pickKeys[MoveGen::MoveList::CAPACITY];
+    if (!restUnscored) {
         assignMoveScores(list, ply, 0);
+        setPickKeys(list, 0, pickKeys);
+    }
 
     // The move loop.
+    const MoveGen::CheckInfo checkInfo(pos);
     const int mated = ply - 31999;
     int best = mated;
     int bestIndex = -1;
@@ -275,7 +279,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             const Move& x = list.moves[k];
             const int target = pos.board[x.to];
             if (target == enemyKing || !isReducible(x, target != EMPTY) || isPasserPush(pos, x) ||
-                MoveGen::moveGivesCheck(pos, x))
+                MoveGen::moveGivesCheck(pos, x, checkInfo))
                 return false;
         }
         return true;
@@ -290,9 +294,10 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         } else {
             if (i == 1 && restUnscored) {
                 assignMoveScores(list, ply, 1);
+                setPickKeys(list, 1, pickKeys);
                 restUnscored = false;
             }
-            takeToPosition(list, i, nextBest >= 0 ? nextBest : bestFrom(list, i));
+            takeToPosition(list, i, nextBest >= 0 ? nextBest : bestFromKeys(pickKeys, i, list.size), pickKeys);
         }
         nextBest = -1;
         Move& m = list.moves[i];
@@ -304,7 +309,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             return 32000 - ply;
 
         const bool capture = victim != EMPTY;
-        const bool givesCheck = MoveGen::moveGivesCheck(pos, m);
+        const bool givesCheck = MoveGen::moveGivesCheck(pos, m, checkInfo);
         const bool reducible = isReducible(m, capture);
         const bool passerPush = isPasserPush(pos, m);
         int s;
@@ -370,7 +375,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             // so the next pick is known now; its child's slot loads while
             // this move's subtree is searched.
             if (!restUnscored && i + 1 < list.size) {
-                nextBest = bestFrom(list, i + 1);
+                nextBest = bestFromKeys(pickKeys, i + 1, list.size);
                 hashTable->prefetch(pos.searchKeyAfter(list.moves[nextBest]));
             }
             pathKeys[pathKeyCount++] = pos.hash;

@@ -2,6 +2,8 @@
 // the first plies below the horizon, safe quiet checks; evasions in check.
 #include "search/search.h"
 
+#include <optional>
+
 int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inCheck) {
     Position& pos = position;
     const bool detectChecks = depth >= -2;
@@ -52,6 +54,13 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
         m.score = quiescenceOrderScore(pos.board[m.to], pos.board[m.from]);
     }
 
+    // Made on the first gives-check test of the node: most nodes end before.
+    std::optional<MoveGen::CheckInfo> checkInfo;
+    auto givesCheck = [&](const Move& x) {
+        if (!checkInfo)
+            checkInfo.emplace(pos);
+        return MoveGen::moveGivesCheck(pos, x, *checkInfo);
+    };
     const int enemyKing = pos.whiteToMove ? BLACK_KING : WHITE_KING;
     const bool bothHavePawns = pos.whitePawnMaterial > 0 && pos.blackPawnMaterial > 0;
     for (int i = 0; i < list.size; i++) {
@@ -66,9 +75,9 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
             return 32000 - ply;
         bool check;
         if (inCheck) {
-            check = detectChecks && MoveGen::moveGivesCheck(pos, m);
+            check = detectChecks && givesCheck(m);
         } else if (victim == EMPTY && m.promotion == EMPTY) {
-            if (!detectChecks || !MoveGen::moveGivesCheck(pos, m) || staticExchange(m) < 0)
+            if (!detectChecks || !givesCheck(m) || staticExchange(m) < 0)
                 continue;
             check = true;
         } else {
@@ -77,7 +86,7 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
             const int sum = standPat + pieceValue[victim] + pieceValue[m.promotion] + 200;
             if (sum < a && bothHavePawns && pos.whiteMaterial > pos.whitePawnMaterial + pieceValue[victim] &&
                 pos.blackMaterial > pos.blackPawnMaterial + pieceValue[victim]) {
-                if (detectChecks && MoveGen::moveGivesCheck(pos, m)) {
+                if (detectChecks && givesCheck(m)) {
                     check = true;
                 } else {
                     if (sum > best)
@@ -85,7 +94,7 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
                     continue;
                 }
             } else {
-                check = detectChecks && MoveGen::moveGivesCheck(pos, m);
+                check = detectChecks && givesCheck(m);
             }
         }
 

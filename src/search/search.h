@@ -101,6 +101,28 @@ public:
         }
         return best;
     }
+    // Pick keys: score * 256 + (255 - index). While every unpicked entry's
+    // key is kept up to date, the largest key of keys[i..] names the same
+    // move as bestFrom(list, i), and finding it is a plain maximum.
+    // Ordering scores stay far inside 24 bits.
+    static int pickKey(const MoveGen::MoveList& list, int index) { return list.moves[index].score * 256 + (255 - index); }
+    static void setPickKeys(const MoveGen::MoveList& list, int from, int* keys) {
+        for (int j = from; j < list.size; j++)
+            keys[j] = pickKey(list, j);
+    }
+    static int bestFromKeys(const int* keys, int i, int size) {
+        int best = keys[i];
+        for (int j = i + 1; j < size; j++)
+            best = keys[j] > best ? keys[j] : best;
+        return 255 - (best & 255);
+    }
+    // takeToPosition, keeping the key of the entry moved to best.
+    static void takeToPosition(MoveGen::MoveList& list, int i, int best, int* keys) {
+        if (best != i) {
+            takeToPosition(list, i, best);
+            keys[best] = pickKey(list, best);
+        }
+    }
     // Swaps list[best] into position i.
     static void takeToPosition(MoveGen::MoveList& list, int i, int best) {
         if (best != i) {

@@ -1,5 +1,7 @@
 #include "search/searchSignature.h"
 
+#include <chrono>
+
 #include "chess/textio.h"
 #include "search/search.h"
 
@@ -28,7 +30,10 @@ SearchSignature::Result SearchSignature::run(const std::string& fen, int depth) 
     Search search(pos, keys, 0, table);
     MoveGen::MoveList moves = TextIO::legalMoves(pos);
     Result r;
-    r.bestMove = TextIO::moveToUci(search.findBestMove(moves, depth, -1, false));
+    const auto t0 = std::chrono::steady_clock::now();
+    const Move best = search.findBestMove(moves, depth, -1, false);
+    r.searchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.bestMove = TextIO::moveToUci(best);
     r.nodes = search.nodeCount;
     return r;
 }

@@ -15,6 +15,7 @@ public:
     struct Result {
         std::string bestMove;  // UCI text
         std::int64_t nodes = 0;
+        double searchSeconds = 0;  // the search alone, without setting up its table
     };
 
     static const std::vector<std::string>& positions();

@@ -94,7 +94,56 @@ TEST(LegalityTest, MoveGivesCheckExamples) {
             pos.board[m.to] == EMPTY)
             pos.setEnPassantSquare(m.to);  // en passant squares the reader would drop
         EXPECT_EQ(c.check, MoveGen::moveGivesCheck(pos, m)) << c.fen << " " << c.move;
+        EXPECT_EQ(c.check, MoveGen::moveGivesCheck(pos, m, MoveGen::CheckInfo(pos))) << c.fen << " " << c.move;
     }
+}
+
+// The test with a position's check information made once gives the full
+// test's answer for every move any generator produces, also in positions
+// where the side to move could take the enemy king (the search meets them
+// after an illegal move) and with en-passant squares set.
+TEST(LegalityTest, MoveGivesCheckWithCheckInfoAgreesWithTheFullTest) {
+    long checks = 0, moves = 0;
+    auto compare = [&](const Position& pos) {
+        const MoveGen::CheckInfo info(pos);
+        MoveGen::MoveList lists[3];
+        MoveGen::pseudoLegalMoves(pos, lists[0]);
+        MoveGen::pseudoLegalCapturesAndChecks(pos, lists[1]);
+        MoveGen::checkEvasions(pos, lists[2]);
+        for (const MoveGen::MoveList& list : lists) {
+            for (int i = 0; i < list.size; i++) {
+                const bool expected = MoveGen::moveGivesCheck(pos, list.moves[i]);
+                checks += expected;
+                moves++;
+                ASSERT_EQ(expected, MoveGen::moveGivesCheck(pos, list.moves[i], info))
+                    << TextIO::toFen(pos) << " " << TextIO::moveToUci(list.moves[i]);
+            }
+        }
+    };
+    for (Position pos : randomPositions(5, 12, 160)) {
+        compare(pos);
+        Position flipped = pos;  // the other side to move: its king may stand attacked
+        flipped.setWhiteMove(!flipped.whiteToMove);
+        flipped.setEnPassantSquare(-1);
+        compare(flipped);
+    }
+    const char* special[] = {
+        "8/8/8/k2pP2R/8/8/8/4K3 w - d6 0 1",          // en passant opening a rank
+        "8/5k2/8/3pP3/8/1B6/8/4K3 w - d6 0 1",        // en passant opening a diagonal
+        "5k2/8/8/8/8/8/8/4K2R w K - 0 1",             // castling rook checks on its file
+        "8/8/8/8/8/8/8/R3K2k w Q - 0 1",              // and along the rank through e1
+        "2r5/1P6/3k4/8/8/8/8/4K3 w - - 0 1",          // promotions with and without capture
+        "8/1P6/8/8/8/8/8/1k2K3 w - - 0 1",
+        "3k4/8/3N4/8/8/8/3Q4/3K4 w - - 0 1",          // knight discovers the queen
+        "4k3/8/8/8/8/8/4K3/4R3 w - - 0 1",            // king discovers the rook
+        "7k/8/5P2/8/3B4/8/8/4K3 w - - 0 1",           // a pawn push discovers a bishop
+    };
+    for (const char* text : special) {
+        Position pos = TextIO::parseFen(text);
+        compare(pos);
+    }
+    EXPECT_GT(checks, 2000);
+    EXPECT_GT(moves, 100000);
 }
 
 // The gives-check test agrees with making the move, for every pseudo-legal

@@ -125,7 +125,7 @@ TEST(EvaluateTest, CachedEntriesGiveTheScoreOfAFreshComputation) {
         const U64 shelterKey = pos.pawnHash ^ Position::pieceKeys[WHITE_KING][pos.whiteKingSquare] ^
                                Position::pieceKeys[BLACK_KING][pos.blackKingSquare];
         Evaluate::kingShelterTable[shelterKey & (Evaluate::KING_SHELTER_TABLE_SIZE - 1)].key = ~0ULL;
-        const int fresh = evaluate(pos);
+        const int fresh = EvaluateTestAccess::computeScore(pos);
         ASSERT_EQ(warm[k], fresh) << TextIO::toFen(pos);
         ASSERT_EQ(pos.pawnHash, Evaluate::pawnScoreTable[pos.pawnHash & (Evaluate::PAWN_TABLE_SIZE - 1)].key);
         ASSERT_EQ(fresh, evaluate(pos));
@@ -134,14 +134,48 @@ TEST(EvaluateTest, CachedEntriesGiveTheScoreOfAFreshComputation) {
 
 TEST(EvaluateTest, PawnCacheHitIsReadNotRecomputed) {
     const Position pos = fen("4k3/pp3ppp/8/8/8/8/PP3PPP/4K3 w - - 0 1");
-    const int normal = evaluate(pos);
+    const int normal = EvaluateTestAccess::computeScore(pos);
     Evaluate::PawnScoreEntry& slot = Evaluate::pawnScoreTable[pos.pawnHash & (Evaluate::PAWN_TABLE_SIZE - 1)];
     ASSERT_EQ(pos.pawnHash, slot.key);
     const Evaluate::PawnScoreEntry saved = slot;
     slot.structureScore += 40;
-    EXPECT_EQ(normal + 40, evaluate(pos));
+    EXPECT_EQ(normal + 40, EvaluateTestAccess::computeScore(pos));
     slot = saved;
-    EXPECT_EQ(normal, evaluate(pos));
+    EXPECT_EQ(normal, EvaluateTestAccess::computeScore(pos));
+}
+
+// The score cache answers only for the whole key it was filled with, and
+// keeps no score that does not fit its 16 bits.
+TEST(EvaluateTest, ScoreCacheAnswersOnlyForItsWholeKey) {
+    const Position pos = fen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+    const int fresh = EvaluateTestAccess::computeScore(pos);
+    U64& slot = Evaluate::scoreCache[pos.hash & (Evaluate::SCORE_CACHE_SIZE - 1)];
+    slot = Evaluate::EMPTY_SCORE_SLOT;
+    EXPECT_EQ(fresh, evaluate(pos));
+    EXPECT_EQ((pos.hash & ~U64(0xffff)) | static_cast<std::uint16_t>(fresh), slot);
+
+    // A hit is read, not recomputed.
+    slot = (pos.hash & ~U64(0xffff)) | static_cast<std::uint16_t>(-1234);
+    EXPECT_EQ(-1234, evaluate(pos));
+
+    // Another key on the same slot (any upper bit differs) is recomputed.
+    for (int bit = 16; bit < 64; bit += 7) {
+        slot = ((pos.hash ^ (U64(1) << bit)) & ~U64(0xffff)) | static_cast<std::uint16_t>(-1234);
+        EXPECT_EQ(fresh, evaluate(pos)) << bit;
+    }
+    // An empty slot whose key bits happen to match does not answer.
+    slot = (pos.hash & ~U64(0xffff)) | Evaluate::EMPTY_SCORE_SLOT;
+    EXPECT_EQ(fresh, evaluate(pos));
+
+    // A score beyond 16 bits (a board full of queens) is returned, not kept.
+    const Position queens = fen("k7/8/8/8/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQK b - - 0 1");
+    const int big = EvaluateTestAccess::computeScore(queens);
+    ASSERT_LT(big, -32767);  // black to move
+    U64& queenSlot = Evaluate::scoreCache[queens.hash & (Evaluate::SCORE_CACHE_SIZE - 1)];
+    queenSlot = Evaluate::EMPTY_SCORE_SLOT;
+    EXPECT_EQ(big, evaluate(queens));
+    EXPECT_EQ(Evaluate::EMPTY_SCORE_SLOT, queenSlot);
+    EXPECT_EQ(big, evaluate(queens));
 }
 
 TEST(EvaluateTest, BuildTablesMarksEveryCacheSlotEmpty) {
@@ -153,6 +187,9 @@ TEST(EvaluateTest, BuildTablesMarksEveryCacheSlotEmpty) {
                     e.whitePassedPawns == 0 && e.blackPassedPawns == 0);
     for (const Evaluate::KingShelterEntry& e : Evaluate::kingShelterTable)
         ASSERT_TRUE(e.key == ~0ULL && e.score == 0);
+    ASSERT_EQ(size_t(Evaluate::SCORE_CACHE_SIZE), Evaluate::scoreCache.size());
+    for (const U64 e : Evaluate::scoreCache)
+        ASSERT_EQ(Evaluate::EMPTY_SCORE_SLOT, e);
     EXPECT_EQ(0, evaluate(fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")));
 
     // Without pawns the pawn hash is 0: slot 0 is filled once, all zero.

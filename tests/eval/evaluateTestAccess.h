@@ -14,6 +14,12 @@ struct EvaluateTestAccess {
     using Material = Evaluate::Material;
 
     static Material material(const Position& pos) { return Material::of(pos); }
+    // The whole evaluation without the score cache (the pawn and shelter
+    // caches are used).
+    static int computeScore(const Position& pos) {
+        Evaluate e;
+        return e.computeScore(pos);
+    }
 
     // Each step after the scratch set-up of step 1 (the attack sets of the
     // earlier piece steps are built as the evaluation would build them).
