@@ -42,10 +42,12 @@ public:
 
     // Scores of recently evaluated positions, keyed by Position::hash (which
     // covers everything the evaluation reads). A slot holds the key's upper
-    // 48 bits and the score as 16 bits; its index is the key's lower 16 bits,
-    // so a hit matches the whole key. The search meets the same positions
-    // again and again (every iteration revisits its quiescence leaves), and a
-    // hit saves a whole evaluation. Scores outside 16 bits are not kept.
+    // 48 bits and the score as 16 bits; its index is the key's lower 14 bits,
+    // so a hit matches 62 of the key's 64 bits. The search meets the same
+    // positions again and again (every iteration revisits its quiescence
+    // leaves), and a hit saves a whole evaluation. Scores outside 16 bits are
+    // not kept. 128 KB: a larger table gains more hits than it saves, as its
+    // reads start missing the processor's caches.
     static constexpr int SCORE_CACHE_SIZE = 16384;
     static constexpr U64 EMPTY_SCORE_SLOT = 0x8000;  // score bits no kept score has
     static std::vector<U64, TableAllocator<U64>> scoreCache;
