@@ -55,11 +55,7 @@ int threatValue(const Position& pos, U64 targets) {
     // The order of the steps matters: the bishops read the score so far, the
     // threats read the attack sets of the piece steps, the king safety reads
     // their king-attack counters and the end-game rules the whole score.
-    // Both cache slots start loading now; they are read after the queens.
-    // (Written out here: inside a helper of its own the compiler takes the
-    // prefetches for a call without effect and drops them.)
-    __builtin_prefetch(&pawnScoreTable[pos.pawnHash & (PAWN_TABLE_SIZE - 1)]);
-    __builtin_prefetch(&kingShelterTable[kingShelterKey(pos) & (KING_SHELTER_TABLE_SIZE - 1)]);
+    // (The pawn and shelter slots were prefetched by evaluatePosition.)
     setUpScratch(pos);
     int score = pieceSquareAndQueens(pos, m);
     score += pawnTerms(pos, m);

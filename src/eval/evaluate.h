@@ -51,6 +51,9 @@ public:
     static constexpr int SCORE_CACHE_SIZE = 16384;
     static constexpr U64 EMPTY_SCORE_SLOT = 0x8000;  // score bits no kept score has
     static std::vector<U64, TableAllocator<U64>> scoreCache;
+    // Starts loading the score slot of a position with this key ahead of
+    // its evaluation.
+    static void prefetchScore(U64 key) { __builtin_prefetch(&scoreCache[key & (SCORE_CACHE_SIZE - 1)]); }
 
     // Castling weight by a side's castling situation (rights and occupied
     // back-rank squares between king and rooks), built at start-up.
@@ -133,6 +136,9 @@ public:
     // kings must be on the board. May replace one slot in each cache.
     int evaluatePosition(const Position& pos) {
         U64& slot = scoreCache[pos.hash & (SCORE_CACHE_SIZE - 1)];
+        // The slots a miss reads start loading while the score slot is read.
+        __builtin_prefetch(&pawnScoreTable[pos.pawnHash & (PAWN_TABLE_SIZE - 1)]);
+        __builtin_prefetch(&kingShelterTable[kingShelterKey(pos) & (KING_SHELTER_TABLE_SIZE - 1)]);
         if (((slot ^ pos.hash) >> 16) == 0 && (slot & 0xffff) != EMPTY_SCORE_SLOT)
             return static_cast<std::int16_t>(slot & 0xffff);
         const int score = computeScore(pos);

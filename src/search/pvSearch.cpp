@@ -334,8 +334,11 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         }
 
         if (searched) {
-            // The child's table slot starts loading while the move is prepared.
-            hashTable->prefetch(pos.searchKeyAfter(m));
+            // The child's table and score slots start loading while the move
+            // is prepared (the key is the position's own below a clock of 80).
+            const U64 childKey = pos.searchKeyAfter(m);
+            hashTable->prefetch(childKey);
+            Evaluate::prefetchScore(childKey);
 
             // 4. Extension.
             int moveExt = 0;
@@ -376,7 +379,9 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             // this move's subtree is searched.
             if (!restUnscored && i + 1 < list.size) {
                 nextBest = bestFromKeys(pickKeys, i + 1, list.size);
-                hashTable->prefetch(pos.searchKeyAfter(list.moves[nextBest]));
+                const U64 nextKey = pos.searchKeyAfter(list.moves[nextBest]);
+                hashTable->prefetch(nextKey);
+                Evaluate::prefetchScore(nextKey);
             }
             pathKeys[pathKeyCount++] = pos.hash;
             UndoInfo undo;
