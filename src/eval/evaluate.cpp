@@ -45,6 +45,13 @@ int threatValue(const Position& pos, U64 targets) {
     return static_cast<int>(v + v * v / 1244);
 }
 
+// Number of squares of a king zone that an attack set reaches. Most pieces
+// reach none, so the count of an empty set is skipped.
+int zoneHits(U64 attacks, U64 zone) {
+    const U64 hits = attacks & zone;
+    return hits ? BitBoard::bitCount(hits) : 0;
+}
+
 }  // namespace
 
 // Flattened: the steps defined in this file are expanded in place, which
@@ -108,14 +115,14 @@ int Evaluate::pieceSquareAndQueens(const Position& pos, const Material& m) {
         const U64 atk = BitBoard::rookAttacks(sq, occupied) | BitBoard::bishopAttacks(sq, occupied);
         whiteAttacks |= atk;
         score += queenMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
-        attacksOnBlackKing += 2 * BitBoard::bitCount(atk & blackKingZone);
+        attacksOnBlackKing += 2 * zoneHits(atk, blackKingZone);
     }
     for (U64 q = pos.pieceBits[BLACK_QUEEN]; q; q &= q - 1) {
         const int sq = BitBoard::firstSquare(q);
         const U64 atk = BitBoard::rookAttacks(sq, occupied) | BitBoard::bishopAttacks(sq, occupied);
         blackAttacks |= atk;
         score -= queenMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
-        attacksOnWhiteKing += 2 * BitBoard::bitCount(atk & whiteKingZone);
+        attacksOnWhiteKing += 2 * zoneHits(atk, whiteKingZone);
     }
     return score;
 }
@@ -149,7 +156,7 @@ int Evaluate::rookTerms(const Position& pos) {
         const U64 atk = BitBoard::rookAttacks(sq, occupied);
         whiteAttacks |= atk;
         score += rookMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
-        attacksOnBlackKing += BitBoard::bitCount(atk & blackKingZone);
+        attacksOnBlackKing += zoneHits(atk, blackKingZone);
     }
     if (BitBoard::moreThanOne(wRooks & RANK_7) && rankOf(pos.blackKingSquare) == 7)
         score += 30;
@@ -161,7 +168,7 @@ int Evaluate::rookTerms(const Position& pos) {
         const U64 atk = BitBoard::rookAttacks(sq, occupied);
         blackAttacks |= atk;
         score -= rookMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
-        attacksOnWhiteKing += BitBoard::bitCount(atk & whiteKingZone);
+        attacksOnWhiteKing += zoneHits(atk, whiteKingZone);
     }
     if (BitBoard::moreThanOne(bRooks & RANK_2) && rankOf(pos.whiteKingSquare) == 0)
         score -= 30;
@@ -180,14 +187,14 @@ int Evaluate::bishopTerms(const Position& pos, const Material& m, int scoreSoFar
         const U64 atk = BitBoard::bishopAttacks(sq, occupied);
         whiteAttacks |= atk;
         g += bishopMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
-        attacksOnBlackKing += BitBoard::bitCount(atk & blackKingZone);
+        attacksOnBlackKing += zoneHits(atk, blackKingZone);
     }
     for (U64 b = bb; b; b &= b - 1) {
         const int sq = BitBoard::firstSquare(b);
         const U64 atk = BitBoard::bishopAttacks(sq, occupied);
         blackAttacks |= atk;
         g -= bishopMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
-        attacksOnWhiteKing += BitBoard::bitCount(atk & whiteKingZone);
+        attacksOnWhiteKing += zoneHits(atk, whiteKingZone);
     }
 
     const int whiteColours = ((wb & DARK_SQUARES) != 0) + ((wb & LIGHT_SQUARES) != 0);
