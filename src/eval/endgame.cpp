@@ -5,8 +5,6 @@
 
 namespace {
 
-// Total material (both sides, kings excluded) from which the rules apply.
-constexpr int ENDGAME_MATERIAL = 3558;
 // Non-pawn material too small to mate with: a single minor piece.
 constexpr int MINOR_ONLY = 592;
 constexpr int MINOR_PIECE = 385;

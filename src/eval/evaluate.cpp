@@ -74,7 +74,8 @@ int zoneHits(U64 attacks, U64 zone) {
     score += threatTerm(pos);
     if ((m.nw + m.nb) / 2 > 978)
         score += kingSafety(pos, m);
-    score = endGameScore(pos, m, score);
+    if (m.mw + m.mb <= ENDGAME_MATERIAL)  // most positions: skip the call
+        score = endGameScore(pos, m, score);
     return pos.whiteToMove ? score : -score;
 }
 

@@ -166,6 +166,10 @@ private:
     // The unit tests check the single steps through this peer.
     friend struct EvaluateTestAccess;
 
+    // Total material (both sides, kings excluded) up to which the end-game
+    // rules apply.
+    static constexpr int ENDGAME_MATERIAL = 3558;
+
     // Material figures of one call.
     struct Material {
         int mw, mb;  // whole material, king excluded
