@@ -241,10 +241,9 @@ void Evaluate::knightAttackSets(const Position& pos) {
 
 // Pieces attacked by pawns, and pieces other than pawns attacked by pieces.
 int Evaluate::threatTerm(const Position& pos) const {
-    const U64 blackPieces = pos.pieceBits[BLACK_QUEEN] | pos.pieceBits[BLACK_ROOK] |
-                            pos.pieceBits[BLACK_BISHOP] | pos.pieceBits[BLACK_KNIGHT];
-    const U64 whitePieces = pos.pieceBits[WHITE_QUEEN] | pos.pieceBits[WHITE_ROOK] |
-                            pos.pieceBits[WHITE_BISHOP] | pos.pieceBits[WHITE_KNIGHT];
+    // Queens, rooks, bishops and knights: the colour's men less pawns and king.
+    const U64 blackPieces = pos.blackBits & ~(pos.pieceBits[BLACK_PAWN] | pos.pieceBits[BLACK_KING]);
+    const U64 whitePieces = pos.whiteBits & ~(pos.pieceBits[WHITE_PAWN] | pos.pieceBits[WHITE_KING]);
     const U64 whiteTargets = (whitePawnAttacks | (whiteAttacks & blackPieces)) &
                              pos.blackBits & ~pos.pieceBits[BLACK_KING];
     const U64 blackTargets = (blackPawnAttacks | (blackAttacks & whitePieces)) &
