@@ -33,6 +33,15 @@ int blendPst(const Position& pos, int piece, int x, int lo, int hi) {
     return blend(pos.pstSumMG[piece], pos.pstSumEG[piece], x, lo, hi);
 }
 
+// Rooks gain from their squares only while the opponent has pawns to attack:
+// by sixths, in full from six pawns on (most positions, which skip the
+// division; pawns / 92 < 6 exactly when the material is below 6 * 92).
+int rookSquareShare(int pstSum, int opponentPawnMaterial) {
+    if (opponentPawnMaterial >= 6 * 92)
+        return pstSum;
+    return pstSum * (opponentPawnMaterial / 92) / 6;
+}
+
 // Value of a set of attacked pieces, growing faster than linearly so that
 // several threats weigh more than their sum.
 int threatValue(const Position& pos, U64 targets) {
@@ -104,10 +113,8 @@ int Evaluate::pieceSquareAndQueens(const Position& pos, const Material& m) {
     score -= blendPst(pos, BLACK_KNIGHT, m.mw, KNIGHT_PHASE_LO, KNIGHT_PHASE_HI);
     score += pos.pstSumMG[WHITE_BISHOP] + pos.pstSumMG[WHITE_QUEEN];
     score -= pos.pstSumMG[BLACK_BISHOP] + pos.pstSumMG[BLACK_QUEEN];
-    // Rooks gain from their squares only while the opponent has pawns to attack.
-    const int bPawns = m.pb / 92, wPawns = m.pw / 92;
-    score += pos.pstSumMG[WHITE_ROOK] * (bPawns < 6 ? bPawns : 6) / 6;
-    score -= pos.pstSumMG[BLACK_ROOK] * (wPawns < 6 ? wPawns : 6) / 6;
+    score += rookSquareShare(pos.pstSumMG[WHITE_ROOK], m.pb);
+    score -= rookSquareShare(pos.pstSumMG[BLACK_ROOK], m.pw);
     score += m.mw - m.mb;
 
     const U64 occupied = pos.whiteBits | pos.blackBits;
