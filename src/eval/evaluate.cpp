@@ -139,6 +139,8 @@ int Evaluate::pieceSquareAndQueens(const Position& pos, const Material& m) {
 // gains as the other side's material shrinks.
 int Evaluate::materialTrade(const Material& m) {
     const int d = m.mw - m.mb;
+    if (d == 0)  // level material, common in the search: both terms are 0
+        return 0;
     int score = 0;
     const int t1 = -30 * d / 100;
     const int leaderPawns = d > 0 ? m.pw : m.pb;
