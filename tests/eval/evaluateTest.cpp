@@ -226,6 +226,8 @@ TEST(EvaluateTest, PieceSquareBlendByPhase) {
         // White rook d5 -> d7 (+27 on its table), weighted by black's pawns.
         {"4k3/8/8/3R4/8/8/8/4K3 w - - 0 1", "4k3/3R4/8/8/8/8/8/4K3 w - - 0 1", 0, "rook, no black pawns"},
         {"4k3/8/8/3R4/8/ppp5/8/4K3 w - - 0 1", "4k3/3R4/8/8/8/ppp5/8/4K3 w - - 0 1", 13, "rook, 3 black pawns"},
+        {"4k3/8/8/3R4/8/ppppp3/8/4K3 w - - 0 1", "4k3/3R4/8/8/8/ppppp3/8/4K3 w - - 0 1", 22,
+         "rook, 5 black pawns: 27 * 5 / 6"},
         {"4k3/8/8/3R4/8/pppppp2/8/4K3 w - - 0 1", "4k3/3R4/8/8/8/pppppp2/8/4K3 w - - 0 1", 27,
          "rook, 6 black pawns"},
         {"4k3/8/8/3R4/8/ppppppp1/8/4K3 w - - 0 1", "4k3/3R4/8/8/8/ppppppp1/8/4K3 w - - 0 1", 27,
