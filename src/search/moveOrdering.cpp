@@ -3,41 +3,71 @@
 
 #include <climits>
 
+namespace {
+
+int signOf(int v) { return (v > 0) - (v < 0); }
+int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
+
+}  // namespace
+
 // Works on a copy of the occupancy: the piece lists are read as they stand,
 // since no attack set of the target square contains the target square, and
 // the squares emptied by the exchange are masked off by the occupancy.
-int Search::staticExchange(const Move& m) {
+//
+// The value is the mover's material balance after the sequence, where each
+// side may stop instead of capturing: min(b0, max(b1, min(b2, ...))) over the
+// balances b0, b1, ... after each capture, the last one innermost. It is kept
+// as a window [low, high] that narrows with each capture; the next capture
+// can only move the value within what its balance leaves of the window, so a
+// window that closes (or, for signOnly, whose ends share a sign) answers
+// before the next attacker is looked for.
+template <bool signOnly>
+int Search::exchange(const Move& m) {
     const Position& pos = position;
     const int from = m.from, to = m.to;
     const int mover = pos.board[from];
     const int victim = pos.board[to];
     const bool moverWhite = isWhitePiece(mover);
-    int* gains = exchangeGains;
     U64 occupied = pos.whiteBits | pos.blackBits;
 
     // 1. First gain; an en-passant capture lifts the pawn taken.
+    int balance;
     if (to == pos.enPassantSquare) {
-        gains[0] = pieceValue[WHITE_PAWN];
+        balance = pieceValue[WHITE_PAWN];
         if (mover == WHITE_PAWN)
             occupied &= ~(1ULL << (to - 8));
         else if (mover == BLACK_PAWN)
             occupied &= ~(1ULL << (to + 8));
     } else {
-        gains[0] = pieceValue[victim];
-        if (gains[0] == pieceValue[WHITE_KING])
-            return gains[0];
+        balance = pieceValue[victim];
+        if (balance == pieceValue[WHITE_KING])
+            return signOnly ? 1 : balance;
     }
 
     // 2. The move itself: its from-square empties; a promotion stays a pawn here.
     occupied &= ~(1ULL << from);
     if (mover != EMPTY)
         occupied |= 1ULL << to;
-    bool white = !moverWhite;
 
-    // 3./4. Alternate the cheapest attackers of the target square.
+    // 3./4. Alternate the cheapest attackers of the target square. On the
+    // opponent's turn a capture lowers the balance and the mover may stop
+    // there (a lower end); on the mover's turn it raises it and the opponent
+    // may stop there (an upper end). The sequence ending leaves the end the
+    // side that captured last set.
+    constexpr int UNBOUNDED = 1 << 24;
+    int low = -UNBOUNDED, high = balance;
+    bool white = !moverWhite;
     int current = pieceValue[mover];
-    int n = 1;
     while (true) {
+        const bool opponent = white != moverWhite;
+        const int next = opponent ? balance - current : balance + current;
+        const int reachLow = opponent ? clamp(next, low, high) : low;
+        const int reachHigh = opponent ? high : clamp(next, low, high);
+        if (reachLow == reachHigh)
+            return signOnly ? signOf(reachLow) : reachLow;
+        if (signOnly && (reachHigh < 0 || reachLow > 0))
+            return reachHigh < 0 ? -1 : 1;
+
         const U64 pawns = pos.pieceBits[white ? WHITE_PAWN : BLACK_PAWN] &
                           (white ? BitBoard::blackPawnAttacks[to] : BitBoard::whitePawnAttacks[to]) & occupied;
         U64 attackers = pawns;
@@ -65,22 +95,29 @@ int Search::staticExchange(const Move& m) {
             attackers = BitBoard::kingAttacks[to] & pos.pieceBits[white ? WHITE_KING : BLACK_KING] & occupied;
             value = pieceValue[WHITE_KING];
         }
-        if (!attackers || n >= 63)
-            break;
-        gains[n++] = current;
-        if (current == pieceValue[WHITE_KING])
-            break;
+        const int result = opponent ? high : low;  // if this side cannot capture
+        if (!attackers)
+            return signOnly ? signOf(result) : result;
+
+        // The capture; next is inside the window on the side it narrows.
+        balance = next;
+        if (opponent)
+            low = low > next ? low : next;
+        else
+            high = high < next ? high : next;
+        if (current == pieceValue[WHITE_KING]) {  // a king taken ends the sequence
+            const int end = opponent ? low : high;
+            return signOnly ? signOf(end) : end;
+        }
         occupied &= ~(attackers & (0 - attackers));  // the attacker on the lowest square leaves
         white = !white;
         current = value;
     }
-
-    // 5. Fold the sequence from its end.
-    int f = 0;
-    for (int k = n - 1; k >= 1; k--)
-        f = gains[k] - f > 0 ? gains[k] - f : 0;
-    return gains[0] - f;
 }
+
+int Search::staticExchange(const Move& m) { return exchange<false>(m); }
+
+int Search::staticExchangeSign(const Move& m) { return exchange<true>(m); }
 
 void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
     const Position& pos = position;
@@ -104,7 +141,7 @@ void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
             if (pieceValue[mover] < pieceValue[victim]) {
                 adj = 100;
             } else {
-                const int s = staticExchange(m);
+                const int s = staticExchangeSign(m);
                 adj = s > 0 ? 100 : s == 0 ? 50 : -50;
             }
             base = (d + adj) * 100;

@@ -77,11 +77,11 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
         if (inCheck) {
             check = detectChecks && givesCheck(m);
         } else if (victim == EMPTY && m.promotion == EMPTY) {
-            if (!detectChecks || !givesCheck(m) || staticExchange(m) < 0)
+            if (!detectChecks || !givesCheck(m) || staticExchangeSign(m) < 0)
                 continue;
             check = true;
         } else {
-            if (pieceValue[mover] > pieceValue[victim] && staticExchange(m) < 0)
+            if (pieceValue[mover] > pieceValue[victim] && staticExchangeSign(m) < 0)
                 continue;
             const int sum = standPat + pieceValue[victim] + pieceValue[m.promotion] + 200;
             if (sum < a && bothHavePawns && pos.whiteMaterial > pos.whitePawnMaterial + pieceValue[victim] &&

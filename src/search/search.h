@@ -79,6 +79,8 @@ public:
 
     // Material gain of a capture sequence started by m on its target square.
     int staticExchange(const Move& m);
+    // The sign (-1, 0 or 1) of staticExchange(m), from as few captures as settle it.
+    int staticExchangeSign(const Move& m);
     // Ordering scores for list.moves[start..size-1].
     void assignMoveScores(MoveGen::MoveList& list, int ply, int start);
     // Victim and attacker ranks by piece code.
@@ -174,9 +176,10 @@ public:
     int depthZeroEval = -32767;
     std::shared_ptr<Listener> listener;
     Move noMove;
-    int exchangeGains[64];
 
 private:
+    template <bool signOnly>
+    int exchange(const Move& m);
     int elapsedMs() const;
     int nodesPerSecond() const;
     void checkLimits();

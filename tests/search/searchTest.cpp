@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -70,6 +71,73 @@ TEST(SearchTest, StaticExchangeExamples) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value, seeOf(c.fen, c.move, c.ep)) << c.fen << " " << c.move;
+}
+
+// The least valuable attacker of side white on to within occupied (its square
+// bit and value), the lowest square among equals; 0 when there is none.
+U64 cheapestAttacker(const Position& pos, int to, U64 occupied, bool white, int& value) {
+    const U64 diagonal = BitBoard::bishopAttacks(to, occupied), straight = BitBoard::rookAttacks(to, occupied);
+    const U64 sets[] = {white ? BitBoard::blackPawnAttacks[to] : BitBoard::whitePawnAttacks[to],
+                        BitBoard::knightAttacks[to], diagonal, straight, diagonal | straight, BitBoard::kingAttacks[to]};
+    const int pieces[] = {WHITE_PAWN, WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_QUEEN, WHITE_KING};
+    for (int k = 0; k < 6; k++) {
+        const int piece = white ? pieces[k] : pieces[k] + (BLACK_PAWN - WHITE_PAWN);
+        const U64 b = sets[k] & pos.pieceBits[piece] & occupied;
+        if (b) {
+            value = pieceValue[piece];
+            return b & (0 - b);
+        }
+    }
+    return 0;
+}
+
+// What side white gains at best by capturing the piece worth onSquare on to,
+// or by not capturing; a king taken ends the exchange.
+int bestCaptureGain(const Position& pos, int to, U64 occupied, bool white, int onSquare) {
+    int value = 0;
+    const U64 attacker = cheapestAttacker(pos, to, occupied, white, value);
+    if (!attacker)
+        return 0;
+    const int reply = onSquare == pieceValue[WHITE_KING] ? 0 : bestCaptureGain(pos, to, occupied & ~attacker, !white, value);
+    return std::max(0, onSquare - reply);
+}
+
+// The exchange value written as a recursion over the replies: the oracle
+// for the search's sequence-based version.
+int referenceExchange(const Position& pos, const Move& m) {
+    const int mover = pos.board[m.from];
+    U64 occupied = (pos.whiteBits | pos.blackBits) & ~(1ULL << m.from);
+    int first = pieceValue[pos.board[m.to]];
+    if (m.to == pos.enPassantSquare) {
+        first = pieceValue[WHITE_PAWN];
+        if (mover == WHITE_PAWN || mover == BLACK_PAWN)
+            occupied &= ~(1ULL << (mover == WHITE_PAWN ? m.to - 8 : m.to + 8));
+    } else if (first == pieceValue[WHITE_KING]) {
+        return first;
+    }
+    occupied |= 1ULL << m.to;
+    return first - bestCaptureGain(pos, m.to, occupied, !isWhitePiece(mover), pieceValue[mover]);
+}
+
+// Every pseudo-legal move of positions from random play, quiet ones too:
+// the value matches the oracle and the sign-only answer its sign.
+TEST(SearchTest, StaticExchangeMatchesReference) {
+    Fixture f(startFenText());
+    int captures = 0;
+    for (const Position& pos : randomPositions(7, 6, 120)) {
+        f.search->position = pos;
+        MoveGen::MoveList list;
+        MoveGen::pseudoLegalMoves(pos, list);
+        for (int i = 0; i < list.size; i++) {
+            const Move& m = list.moves[i];
+            const int expected = referenceExchange(pos, m);
+            const int sign = (expected > 0) - (expected < 0);
+            ASSERT_EQ(expected, f.search->staticExchange(m)) << TextIO::toFen(pos) << " " << TextIO::moveToUci(m);
+            ASSERT_EQ(sign, f.search->staticExchangeSign(m)) << TextIO::toFen(pos) << " " << TextIO::moveToUci(m);
+            captures += pos.board[m.to] != EMPTY;
+        }
+    }
+    EXPECT_GT(captures, 2000);
 }
 
 TEST(SearchTest, MoveScoresAndKillers) {
