@@ -1,9 +1,29 @@
 // Static exchange evaluation and the ordering scores of move lists.
 #include "search/search.h"
 
+#include <array>
 #include <climits>
 
 namespace {
+
+// Squares a slider on sq reaches on an empty board along the given steps.
+constexpr std::array<U64, 64> makeEmptyBoardRays(const int (&steps)[4][2]) {
+    std::array<U64, 64> rays{};
+    for (int sq = 0; sq < 64; sq++) {
+        for (const auto& step : steps) {
+            for (int x = sq % 8 + step[0], y = sq / 8 + step[1]; x >= 0 && x < 8 && y >= 0 && y < 8;
+                 x += step[0], y += step[1])
+                rays[sq] |= 1ULL << (x + 8 * y);
+        }
+    }
+    return rays;
+}
+constexpr int DIAGONAL_STEPS[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+constexpr int STRAIGHT_STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+// Whether a slider could reach the square at all: a side with no slider on
+// these lines needs no attack look-up.
+constexpr std::array<U64, 64> diagonalLines = makeEmptyBoardRays(DIAGONAL_STEPS);
+constexpr std::array<U64, 64> straightLines = makeEmptyBoardRays(STRAIGHT_STEPS);
 
 int signOf(int v) { return (v > 0) - (v < 0); }
 int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
@@ -76,19 +96,26 @@ int Search::exchange(const Move& m) {
             attackers = BitBoard::knightAttacks[to] & pos.pieceBits[white ? WHITE_KNIGHT : BLACK_KNIGHT] & occupied;
             value = pieceValue[WHITE_KNIGHT];
         }
+        // No slider off the lines of the square attacks it, so the rays of
+        // a side with no slider on them stay empty.
         U64 bishopRays = 0, rookRays = 0;
+        const U64 queens = pos.pieceBits[white ? WHITE_QUEEN : BLACK_QUEEN];
         if (!attackers) {
-            bishopRays = BitBoard::bishopAttacks(to, occupied);
-            attackers = bishopRays & pos.pieceBits[white ? WHITE_BISHOP : BLACK_BISHOP] & occupied;
+            const U64 bishops = pos.pieceBits[white ? WHITE_BISHOP : BLACK_BISHOP];
+            if ((bishops | queens) & diagonalLines[to] & occupied)
+                bishopRays = BitBoard::bishopAttacks(to, occupied);
+            attackers = bishopRays & bishops & occupied;
             value = pieceValue[WHITE_BISHOP];
         }
         if (!attackers) {
-            rookRays = BitBoard::rookAttacks(to, occupied);
-            attackers = rookRays & pos.pieceBits[white ? WHITE_ROOK : BLACK_ROOK] & occupied;
+            const U64 rooks = pos.pieceBits[white ? WHITE_ROOK : BLACK_ROOK];
+            if ((rooks | queens) & straightLines[to] & occupied)
+                rookRays = BitBoard::rookAttacks(to, occupied);
+            attackers = rookRays & rooks & occupied;
             value = pieceValue[WHITE_ROOK];
         }
         if (!attackers) {
-            attackers = (bishopRays | rookRays) & pos.pieceBits[white ? WHITE_QUEEN : BLACK_QUEEN] & occupied;
+            attackers = (bishopRays | rookRays) & queens & occupied;
             value = pieceValue[WHITE_QUEEN];
         }
         if (!attackers) {
