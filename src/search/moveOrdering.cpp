@@ -157,6 +157,12 @@ void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
     const int killer2 = ownSlots ? killerMoves[ply].second : NO_SLOT;
     const int killer3 = earlierSlots ? killerMoves[ply - 2].first : NO_SLOT;
     const int killer4 = earlierSlots ? killerMoves[ply - 2].second : NO_SLOT;
+    // The slots' target squares (bits 6..11 of a compact move): a move to
+    // any other square matches no slot, and most moves are told so by one test.
+    U64 killerTargets = 0;
+    for (const int k : {killer1, killer2, killer3, killer4})
+        if (k != NO_SLOT)
+            killerTargets |= 1ULL << ((k >> 6) & 63);
     for (int i = start; i < list.size; i++) {
         Move& m = list.moves[i];
         const int victim = pos.board[m.to];
@@ -173,15 +179,13 @@ void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
             }
             base = (d + adj) * 100;
         }
-        const int c = compactKiller(m);
-        if (c == killer1) {
-            m.score = base + 54;
-        } else if (c == killer2) {
-            m.score = base + 53;
-        } else if (c == killer3) {
-            m.score = base + 52;
-        } else if (c == killer4) {
-            m.score = base + 51;
+        int killerScore = -1;
+        if ((killerTargets >> m.to) & 1) {
+            const int c = compactKiller(m);
+            killerScore = c == killer1 ? 54 : c == killer2 ? 53 : c == killer3 ? 52 : c == killer4 ? 51 : -1;
+        }
+        if (killerScore >= 0) {
+            m.score = base + killerScore;
         } else {
             HistoryEntry& h = historyTable[mover][m.to];
             if (h.cachedScore < 0) {
