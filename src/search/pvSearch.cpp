@@ -287,6 +287,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     bool restLookedAt = false;
 
     int nextBest = -1;  // where the next pick stands, once looked up ahead
+    U64 nextKey = 0;    // and the key after it
     for (int i = 0; i < list.size; i++) {
         // 1. Pick.
         if (i == 0 && restUnscored) {
@@ -299,6 +300,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             }
             takeToPosition(list, i, nextBest >= 0 ? nextBest : bestFromKeys(pickKeys, i, list.size), pickKeys);
         }
+        const bool childKeyKnown = nextBest >= 0;
         nextBest = -1;
         Move& m = list.moves[i];
         const int victim = pos.board[m.to];
@@ -335,8 +337,9 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
 
         if (searched) {
             // The child's table and score slots start loading while the move
-            // is prepared (the key is the position's own below a clock of 80).
-            const U64 childKey = pos.searchKeyAfter(m);
+            // is prepared (the key is the position's own below a clock of 80);
+            // a move picked ahead brings its key along.
+            const U64 childKey = childKeyKnown ? nextKey : pos.searchKeyAfter(m);
             hashTable->prefetch(childKey);
             Evaluate::prefetchScore(childKey);
 
@@ -379,7 +382,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             // this move's subtree is searched.
             if (!restUnscored && i + 1 < list.size) {
                 nextBest = bestFromKeys(pickKeys, i + 1, list.size);
-                const U64 nextKey = pos.searchKeyAfter(list.moves[nextBest]);
+                nextKey = pos.searchKeyAfter(list.moves[nextBest]);
                 hashTable->prefetch(nextKey);
                 Evaluate::prefetchScore(nextKey);
             }
