@@ -81,20 +81,28 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
                 continue;
             check = true;
         } else {
-            if (pieceValue[mover] > pieceValue[victim] && staticExchangeSign(m) < 0)
-                continue;
+            // Captures that lose material in the exchange are skipped; so are
+            // non-checking ones too small to bring the score near alpha
+            // (delta pruning), which raise best to their sum.
+            const bool mayLose = pieceValue[mover] > pieceValue[victim];  // then the exchange decides
             const int sum = standPat + pieceValue[victim] + pieceValue[m.promotion] + 200;
-            if (sum < a && bothHavePawns && pos.whiteMaterial > pos.whitePawnMaterial + pieceValue[victim] &&
-                pos.blackMaterial > pos.blackPawnMaterial + pieceValue[victim]) {
-                if (detectChecks && givesCheck(m)) {
-                    check = true;
-                } else {
-                    if (sum > best)
-                        best = sum;
+            const bool deltaPrunable = sum < a && bothHavePawns &&
+                                       pos.whiteMaterial > pos.whitePawnMaterial + pieceValue[victim] &&
+                                       pos.blackMaterial > pos.blackPawnMaterial + pieceValue[victim];
+            if (deltaPrunable && sum <= best) {
+                // Unless it checks, delta pruning skips it with best
+                // unchanged, whatever the exchange gives.
+                if (!detectChecks || !givesCheck(m) || (mayLose && staticExchangeSign(m) < 0))
+                    continue;
+                check = true;
+            } else {
+                if (mayLose && staticExchangeSign(m) < 0)
+                    continue;
+                check = detectChecks && givesCheck(m);
+                if (deltaPrunable && !check) {
+                    best = sum;  // above best here
                     continue;
                 }
-            } else {
-                check = detectChecks && givesCheck(m);
             }
         }
 
