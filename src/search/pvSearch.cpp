@@ -343,11 +343,20 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             hashTable->prefetch(childKey);
             Evaluate::prefetchScore(childKey);
 
+            // The move's exchange value, worked out once when first asked for.
+            constexpr int NOT_YET = -1000000;
+            int exchangeValue = NOT_YET;
+            auto exchange = [&] {
+                if (exchangeValue == NOT_YET)
+                    exchangeValue = staticExchange(m);
+                return exchangeValue;
+            };
+
             // 4. Extension.
             int moveExt = 0;
             if (inCheck) {
                 moveExt = PLY;
-            } else if (m.to == recaptureSquare && staticExchange(m) >= pieceValue[victim] - EVEN_TRADE_MARGIN) {
+            } else if (m.to == recaptureSquare && exchange() >= pieceValue[victim] - EVEN_TRADE_MARGIN) {
                 moveExt = PLY;
             } else if (capture && pos.whitePawnMaterial + pos.blackPawnMaterial > pieceValue[WHITE_PAWN]) {
                 const bool white = pos.whiteToMove;
@@ -371,7 +380,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             if (capture && (givesCheck || depth + moveExt > PLY)) {
                 const int diff = pieceValue[victim] - pieceValue[mover];
                 if (diff >= -EVEN_TRADE_MARGIN && diff <= EVEN_TRADE_MARGIN) {
-                    const int see = staticExchange(m);
+                    const int see = exchange();
                     if (see >= -EVEN_TRADE_MARGIN && see <= EVEN_TRADE_MARGIN)
                         childRecapture = m.to;
                 }
