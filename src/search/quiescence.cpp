@@ -2,6 +2,7 @@
 // the first plies below the horizon, safe quiet checks; evasions in check.
 #include "search/search.h"
 
+#include <climits>
 #include <optional>
 
 int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inCheck) {
@@ -48,10 +49,15 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
             return standPat;
     }
 
-    // 3. Ordering by victim and attacker ranks.
+    // 3. Ordering by victim and attacker ranks; the first pick (the
+    // earliest of the best) is found on the way.
+    int firstPick = 0, firstPickScore = INT_MIN;
     for (int i = 0; i < list.size; i++) {
         Move& m = list.moves[i];
         m.score = quiescenceOrderScore(pos.board[m.to], pos.board[m.from]);
+        const bool better = m.score > firstPickScore;
+        firstPick = better ? i : firstPick;
+        firstPickScore = better ? m.score : firstPickScore;
     }
 
     // Made on the first gives-check test of the node: most nodes end before.
@@ -64,7 +70,9 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
     const int enemyKing = pos.whiteToMove ? BLACK_KING : WHITE_KING;
     const bool bothHavePawns = pos.whitePawnMaterial > 0 && pos.blackPawnMaterial > 0;
     for (int i = 0; i < list.size; i++) {
-        if (i < 8)
+        if (i == 0)
+            takeToPosition(list, 0, firstPick);
+        else if (i < 8)
             pickBest(list, i);
         const Move& m = list.moves[i];
         const int victim = pos.board[m.to];
