@@ -187,12 +187,13 @@ void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
         if (killerScore >= 0) {
             m.score = base + killerScore;
         } else {
-            HistoryEntry& h = historyTable[mover][m.to];
-            if (h.cachedScore < 0) {
+            int& score = historyScores[mover][m.to];
+            if (score < 0) {
+                const HistoryEntry& h = historyTable[mover][m.to];
                 const int sum = h.successCount + h.failCount;
-                h.cachedScore = sum > 0 ? h.successCount * 49 / sum : 0;
+                score = sum > 0 ? h.successCount * 49 / sum : 0;
             }
-            m.score = base + h.cachedScore;
+            m.score = base + score;
         }
     }
 }

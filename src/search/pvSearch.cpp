@@ -460,19 +460,20 @@ void Search::updateHistoryOnCutoff(const MoveGen::MoveList& list, int i, int dep
         }
     }
     const int inc = depth / 8;
-    HistoryEntry& h = historyTable[pos.board[m.from]][m.to];
+    const int mover = pos.board[m.from];
+    HistoryEntry& h = historyTable[mover][m.to];
     h.successCount += inc;
     if (h.successCount > 1000) {
         h.successCount /= 2;
         h.failCount /= 2;
     }
-    h.cachedScore = -1;
+    historyScores[mover][m.to] = -1;
     for (int j = 0; j < i; j++) {
         const Move& o = list.moves[j];
         if (pos.board[o.to] == EMPTY) {
-            HistoryEntry& f = historyTable[pos.board[o.from]][o.to];
-            f.failCount += inc;
-            f.cachedScore = -1;
+            const int p = pos.board[o.from];
+            historyTable[p][o.to].failCount += inc;
+            historyScores[p][o.to] = -1;
         }
     }
 }

@@ -23,6 +23,7 @@ void sortRootMovesByNodes(std::vector<RootMove>& moves, size_t from) {
 Search::Search(const Position& pos, const std::vector<U64>& keys, int keyCount, TranspositionTable& table)
     : position(pos), evaluator(), pathKeys(keys), pathKeyCount(keyCount), firstNewPathKey(keyCount),
       hashTable(&table), lastStatsTimeMs(currentTimeMs()) {
+    std::fill(&historyScores[0][0], &historyScores[0][0] + PIECE_COUNT * 64, -1);
     // The search writes one key per ply of its path after the game's keys.
     if (pathKeys.size() < static_cast<size_t>(keyCount) + MAX_PLY)
         pathKeys.resize(static_cast<size_t>(keyCount) + MAX_PLY);

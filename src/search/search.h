@@ -55,7 +55,6 @@ public:
     struct HistoryEntry {
         int successCount = 0;
         int failCount = 0;
-        int cachedScore = -1;
     };
     struct KillerSlots {
         int first = 0;
@@ -151,6 +150,9 @@ public:
     Evaluate evaluator;
     KillerSlots killerMoves[MAX_PLY];
     HistoryEntry historyTable[PIECE_COUNT][64];
+    // The ordering score of each history entry, -1 until worked out after
+    // a change; kept apart from the counts so that scoring reads a dense table.
+    int historyScores[PIECE_COUNT][64];
     std::vector<U64> pathKeys;
     int pathKeyCount;
     int firstNewPathKey;
