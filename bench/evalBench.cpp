@@ -1,5 +1,7 @@
 // Evaluation speed: static evaluations per second over a fixed set of a few
-// thousand positions, with warm pawn and king-shelter caches. The positions
+// thousand positions, with warm pawn and king-shelter caches. The score
+// cache would answer every repeat, so each position's slot is emptied first
+// and the evaluation itself is timed. The positions
 // come from short random playouts of the balanced opening set when it can
 // be found (else of the start position), with a fixed seed, so every run
 // scores the same positions; the printed sum of scores is their signature.
@@ -62,6 +64,12 @@ std::vector<Position> benchPositions(std::string& source) {
     return out;
 }
 
+// The evaluation of pos with its score-cache slot emptied first.
+int evaluateUncached(Evaluate& evaluator, const Position& pos) {
+    Evaluate::scoreCache[pos.hash & (Evaluate::SCORE_CACHE_SIZE - 1)] = Evaluate::EMPTY_SCORE_SLOT;
+    return evaluator.evaluatePosition(pos);
+}
+
 }  // namespace
 
 int runEvalBench() {
@@ -70,7 +78,7 @@ int runEvalBench() {
     Evaluate evaluator;
     std::int64_t signature = 0;
     for (const Position& pos : positions)  // warms both caches
-        signature += evaluator.evaluatePosition(pos);
+        signature += evaluateUncached(evaluator, pos);
 
     // Timed rounds over the same positions; each round must repeat the
     // warm-up's sum, or cached entries would disagree with fresh ones.
@@ -78,7 +86,7 @@ int runEvalBench() {
     const std::int64_t t0 = currentTimeMs();
     while (elapsed < MIN_BENCH_MS) {
         for (const Position& pos : positions)
-            checksum += evaluator.evaluatePosition(pos);
+            checksum += evaluateUncached(evaluator, pos);
         rounds++;
         elapsed = currentTimeMs() - t0;
     }
