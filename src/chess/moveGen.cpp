@@ -51,6 +51,46 @@ inline void keepKingCapture(MoveList& list, int from, int kingSq) {
     list.moves[0] = Move(from, kingSq, EMPTY, 0);
 }
 
+// The lowest count squares of targets.
+[[gnu::noinline]] U64 lowestSquares(U64 targets, int count) {
+    U64 kept = 0;
+    for (; targets && count > 0; targets &= targets - 1, count--)
+        kept |= targets & (0 - targets);
+    return kept;
+}
+
+// The targets whose moves still fit in the list, in emission order (by
+// ascending square): all of them while the list has room for 64 more moves,
+// as many as a bit board can name. The batch appends below then store with
+// no check per move and drop exactly the moves MoveList::add would drop.
+inline U64 fittingTargets(int size, U64 targets) {
+    return size <= MoveList::CAPACITY - 64 ? targets : lowestSquares(targets, MoveList::CAPACITY - size);
+}
+
+// Appends the moves from one square to each of targets, by ascending
+// to-square.
+[[gnu::always_inline]] inline void appendMoves(MoveList& list, int from, U64 targets) {
+    if (!targets)
+        return;
+    int n = list.size;
+    for (targets = fittingTargets(n, targets); targets; targets &= targets - 1)
+        list.moves[n++] = Move(from, BitBoard::firstSquare(targets), EMPTY, 0);
+    list.size = n;
+}
+
+// Appends the moves of a pawn group (to-squares reached by the same step,
+// none of them promoting), by ascending to-square.
+[[gnu::always_inline]] inline void appendPawnMoves(MoveList& list, U64 toSquares, int step) {
+    if (!toSquares)
+        return;
+    int n = list.size;
+    for (toSquares = fittingTargets(n, toSquares); toSquares; toSquares &= toSquares - 1) {
+        const int to = BitBoard::firstSquare(toSquares);
+        list.moves[n++] = Move(to - step, to, EMPTY, 0);
+    }
+    list.size = n;
+}
+
 // Appends one move per target of a piece. Returns true (with the list reset
 // to the king capture) when the enemy king is among the targets. This and
 // addPawnGroup are expanded at every call (the compiler's own choice leaves
@@ -60,8 +100,7 @@ inline void keepKingCapture(MoveList& list, int from, int kingSq) {
         keepKingCapture(list, from, enemyKingSq);
         return true;
     }
-    for (; targets; targets &= targets - 1)
-        list.add(from, BitBoard::firstSquare(targets), EMPTY);
+    appendMoves(list, from, targets);
     return false;
 }
 
@@ -95,10 +134,7 @@ template <bool White>
     }
     if (const U64 promo = toSquares & (BitBoard::RANK_1 | BitBoard::RANK_8))
         addPromotions(list, promo, step, promos);
-    for (U64 rest = toSquares & ~(BitBoard::RANK_1 | BitBoard::RANK_8); rest; rest &= rest - 1) {
-        int to = BitBoard::firstSquare(rest);
-        list.add(to - step, to, EMPTY);
-    }
+    appendPawnMoves(list, toSquares & ~(BitBoard::RANK_1 | BitBoard::RANK_8), step);
     return false;
 }
 

@@ -154,4 +154,32 @@ TEST(MoveGenTest, ListNeverOverflows) {
     EXPECT_EQ(213, list.size);
 }
 
+// A generator called on a nearly full list keeps exactly the first moves it
+// would emit into an empty one, whatever the room left.
+TEST(MoveGenTest, NearlyFullListKeepsTheFirstMoves) {
+    const char* fens[] = {
+        "krQQ2Q1/pp2QQ2/1Q5Q/Q2Q4/Q6Q/2Q3QQ/5Q2/1Q5K w - - 0 1",
+        "1n2k3/P1P4P/8/3pP3/8/8/1p1p2p1/R3K1N1 w Q d6 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "4r1k1/8/8/8/Q7/8/3N4/4K3 w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        const Position pos = TextIO::parseFen(fen);
+        for (Generator gen : {pseudo, evasions, captures, capturesAndChecks}) {
+            MoveGen::MoveList fresh;
+            gen(pos, fresh);
+            for (int room = 0; room <= 80; room++) {
+                MoveGen::MoveList list;
+                for (int i = 0; i < MoveGen::MoveList::CAPACITY - room; i++)
+                    list.add(A1, H8, EMPTY);
+                gen(pos, list);
+                const int kept = fresh.size < room ? fresh.size : room;
+                ASSERT_EQ(MoveGen::MoveList::CAPACITY - room + kept, list.size) << fen << " room " << room;
+                for (int i = 0; i < kept; i++)
+                    ASSERT_EQ(fresh.moves[i], list.moves[MoveGen::MoveList::CAPACITY - room + i]) << fen << " room " << room;
+            }
+        }
+    }
+}
+
 }  // namespace
