@@ -286,10 +286,15 @@ void genCapturesAndChecks(const Position& pos, MoveList& list) {
     const int eSq = S::enemyKingSquare(pos);
     const U64 r0 = BitBoard::rookAttacks(eSq, occ);
     const U64 b0 = BitBoard::bishopAttacks(eSq, occ);
+    // The king's lines on which a move of an own piece may uncover a check
+    // (only their own pieces are read below). A line with no own piece on
+    // it, or no own slider to move along it, needs no look-up.
     U64 discovery = 0;
-    if (BitBoard::rookAttacks(eSq, occ & ~r0) & (pos.pieceBits[S::QUEEN] | pos.pieceBits[S::ROOK]))
+    const U64 rookSliders = pos.pieceBits[S::QUEEN] | pos.pieceBits[S::ROOK];
+    const U64 bishopSliders = pos.pieceBits[S::QUEEN] | pos.pieceBits[S::BISHOP];
+    if ((r0 & own) && rookSliders && (BitBoard::rookAttacks(eSq, occ & ~r0) & rookSliders))
         discovery |= r0;
-    if (BitBoard::bishopAttacks(eSq, occ & ~b0) & (pos.pieceBits[S::QUEEN] | pos.pieceBits[S::BISHOP]))
+    if ((b0 & own) && bishopSliders && (BitBoard::bishopAttacks(eSq, occ & ~b0) & bishopSliders))
         discovery |= b0;
 
     for (U64 b = pos.pieceBits[S::QUEEN]; b; b &= b - 1) {

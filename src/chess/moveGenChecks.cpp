@@ -147,12 +147,17 @@ MoveGen::CheckInfo::CheckInfo(const Position& pos) {
     // Own sliders seen from the enemy king once the own pieces first met on
     // its lines are lifted; the one piece between such a slider and the
     // king discovers a check by leaving the line.
+    // Lines with no own piece on them, or no own slider to move along them,
+    // have none: their look-ups are skipped.
     const U64 queens = pos.pieceBits[white ? WHITE_QUEEN : BLACK_QUEEN];
+    const U64 rookSliders = queens | pos.pieceBits[white ? WHITE_ROOK : BLACK_ROOK];
+    const U64 bishopSliders = queens | pos.pieceBits[white ? WHITE_BISHOP : BLACK_BISHOP];
     const U64 rookBlockers = rookLines & own, bishopBlockers = bishopLines & own;
-    U64 snipers = (BitBoard::rookAttacks(e, occ & ~rookBlockers) & ~rookLines &
-                   (queens | pos.pieceBits[white ? WHITE_ROOK : BLACK_ROOK])) |
-                  (BitBoard::bishopAttacks(e, occ & ~bishopBlockers) & ~bishopLines &
-                   (queens | pos.pieceBits[white ? WHITE_BISHOP : BLACK_BISHOP]));
+    U64 snipers = 0;
+    if (rookBlockers && rookSliders)
+        snipers |= BitBoard::rookAttacks(e, occ & ~rookBlockers) & ~rookLines & rookSliders;
+    if (bishopBlockers && bishopSliders)
+        snipers |= BitBoard::bishopAttacks(e, occ & ~bishopBlockers) & ~bishopLines & bishopSliders;
     discoverers = 0;
     for (; snipers; snipers &= snipers - 1)
         discoverers |= BitBoard::squaresBetween[e][BitBoard::firstSquare(snipers)] & own;
