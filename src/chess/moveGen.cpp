@@ -147,13 +147,17 @@ inline void addCastling(const Position& pos, MoveList& list, U64 occ) {
         return;
     const int shortBit = White ? CASTLE_WHITE_SHORT : CASTLE_BLACK_SHORT;
     const int longBit = White ? CASTLE_WHITE_LONG : CASTLE_BLACK_LONG;
-    if ((pos.castleRights & shortBit) && !(occ & ((1ULL << (k + 1)) | (1ULL << (k + 2)))) &&
-        pos.board[k + 3] == S::ROOK && !MoveGen::attackedByOpponent(pos, k) &&
-        !MoveGen::attackedByOpponent(pos, k + 1))
+    const bool shortOpen = (pos.castleRights & shortBit) && !(occ & ((1ULL << (k + 1)) | (1ULL << (k + 2)))) &&
+                           pos.board[k + 3] == S::ROOK;
+    const bool longOpen = (pos.castleRights & longBit) &&
+                          !(occ & ((1ULL << (k - 1)) | (1ULL << (k - 2)) | (1ULL << (k - 3)))) &&
+                          pos.board[k - 4] == S::ROOK;
+    // The king's own square is tested once for both sides.
+    if (!(shortOpen || longOpen) || MoveGen::attackedByOpponent(pos, k))
+        return;
+    if (shortOpen && !MoveGen::attackedByOpponent(pos, k + 1))
         list.add(k, k + 2, EMPTY);
-    if ((pos.castleRights & longBit) &&
-        !(occ & ((1ULL << (k - 1)) | (1ULL << (k - 2)) | (1ULL << (k - 3)))) && pos.board[k - 4] == S::ROOK &&
-        !MoveGen::attackedByOpponent(pos, k) && !MoveGen::attackedByOpponent(pos, k - 1))
+    if (longOpen && !MoveGen::attackedByOpponent(pos, k - 1))
         list.add(k, k - 2, EMPTY);
 }
 
