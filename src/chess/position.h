@@ -398,7 +398,8 @@ inline U64 Position::searchKeyAfter(const Move& move) const {
         if (captured == oppRook)
             rights &= ~cornerRight(to);
     }
-    h ^= castleKeys[castleRights] ^ castleKeys[rights];
+    if (rights != castleRights)
+        h ^= castleKeys[castleRights] ^ castleKeys[rights];
     if (clock < 80)
         return h;
     return h ^ halfMoveKeys[clock < 100 ? clock : 100];
