@@ -163,6 +163,8 @@ public:
     }
 
     void setCastleRights(int mask) {
+        if (mask == castleRights)  // the keys would cancel
+            return;
         hash ^= castleKeys[castleRights] ^ castleKeys[mask];
         castleRights = mask;
     }
