@@ -138,9 +138,10 @@ template <bool White>
     return false;
 }
 
-// Castling moves (short, then long) whose conditions hold.
+// Castling moves (short, then long) whose conditions hold. Kept out of
+// line: addCastling below calls it only while the side has a right left.
 template <bool White>
-inline void addCastling(const Position& pos, MoveList& list, U64 occ) {
+[[gnu::noinline]] void addCastlingMoves(const Position& pos, MoveList& list, U64 occ) {
     using S = Side<White>;
     const int k = White ? E1 : E8;
     if (S::kingSquare(pos) != k)
@@ -159,6 +160,13 @@ inline void addCastling(const Position& pos, MoveList& list, U64 occ) {
         list.add(k, k + 2, EMPTY);
     if (longOpen && !MoveGen::attackedByOpponent(pos, k - 1))
         list.add(k, k - 2, EMPTY);
+}
+
+template <bool White>
+[[gnu::always_inline]] inline void addCastling(const Position& pos, MoveList& list, U64 occ) {
+    const int rights = White ? CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG : CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
+    if (pos.castleRights & rights)
+        addCastlingMoves<White>(pos, list, occ);
 }
 
 inline U64 queenAttacks(int sq, U64 occ) { return BitBoard::rookAttacks(sq, occ) | BitBoard::bishopAttacks(sq, occ); }
