@@ -340,8 +340,9 @@ inline void Position::makeMove(const Move& move, UndoInfo& undo) {
     whiteToMove = !mover;
 }
 
-// Follows makeMove step by step, for the keys only.
-inline U64 Position::searchKeyAfter(const Move& move) const {
+// Follows makeMove step by step, for the keys only. Expanded at its calls:
+// out of line, its register saves cost more than its common path.
+[[gnu::always_inline]] inline U64 Position::searchKeyAfter(const Move& move) const {
     const int from = move.from, to = move.to, promotion = move.promotion;
     const int p = board[from];
     const int captured = board[to];
