@@ -145,6 +145,11 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         return s;
     }
 
+    // The hash move is tried first, unless the node ends before its moves:
+    // its child's table slot starts loading now, a long way ahead of its use.
+    if (haveHashMove)
+        hashTable->prefetch(pos.searchKeyAfter(hashMove));
+
     // 7. Razoring.
     if (withinMateBounds(alpha) && depth <= RAZOR_MAX_DEPTH && nullWindow) {
         computeEval();
