@@ -257,9 +257,10 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         }
     }
     int pickKeys[MoveGen::MoveList::CAPACITY];
+    int firstPick = -1;  // the first scored pick, found while the keys are set
     if (!restUnscored) {
         assignMoveScores(list, ply, 0);
-        setPickKeys(list, 0, pickKeys);
+        firstPick = setPickKeys(list, 0, pickKeys);
     }
 
     // The move loop.
@@ -300,10 +301,14 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         } else {
             if (i == 1 && restUnscored) {
                 assignMoveScores(list, ply, 1);
-                setPickKeys(list, 1, pickKeys);
+                firstPick = setPickKeys(list, 1, pickKeys);
                 restUnscored = false;
             }
-            takeToPosition(list, i, nextBest >= 0 ? nextBest : bestFromKeys(pickKeys, i, list.size), pickKeys);
+            const int pick = nextBest >= 0    ? nextBest
+                             : firstPick >= 0 ? firstPick
+                                              : bestFromKeys(pickKeys, i, list.size);
+            firstPick = -1;
+            takeToPosition(list, i, pick, pickKeys);
         }
         const bool childKeyKnown = nextBest >= 0;
         nextBest = -1;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -107,9 +108,15 @@ public:
     // move as bestFrom(list, i), and finding it is a plain maximum.
     // Ordering scores stay far inside 24 bits.
     static int pickKey(const MoveGen::MoveList& list, int index) { return list.moves[index].score * 256 + (255 - index); }
-    static void setPickKeys(const MoveGen::MoveList& list, int from, int* keys) {
-        for (int j = from; j < list.size; j++)
+    // Sets keys[from..list.size-1] and returns bestFromKeys(keys, from,
+    // list.size), found on the way.
+    static int setPickKeys(const MoveGen::MoveList& list, int from, int* keys) {
+        int best = INT_MIN;
+        for (int j = from; j < list.size; j++) {
             keys[j] = pickKey(list, j);
+            best = keys[j] > best ? keys[j] : best;
+        }
+        return 255 - (best & 255);
     }
     static int bestFromKeys(const int* keys, int i, int size) {
         int best = keys[i];
