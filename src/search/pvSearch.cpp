@@ -147,8 +147,10 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
 
     // The hash move is tried first, unless the node ends before its moves:
     // its child's table slot starts loading now, a long way ahead of its use.
+    const bool hashChildKeyKnown = haveHashMove;
+    const U64 hashChildKey = haveHashMove ? pos.searchKeyAfter(hashMove) : 0;
     if (haveHashMove)
-        hashTable->prefetch(pos.searchKeyAfter(hashMove));
+        hashTable->prefetch(hashChildKey);
 
     // 7. Razoring.
     if (withinMateBounds(alpha) && depth <= RAZOR_MAX_DEPTH && nullWindow) {
@@ -294,6 +296,11 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
 
     int nextBest = -1;  // where the next pick stands, once looked up ahead
     U64 nextKey = 0;    // and the key after it
+    if (restUnscored && hashChildKeyKnown) {
+        // The hash move, first in the list, brings the key its prefetch used.
+        nextBest = 0;
+        nextKey = hashChildKey;
+    }
     for (int i = 0; i < list.size; i++) {
         // 1. Pick.
         if (i == 0 && restUnscored) {
