@@ -68,7 +68,13 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
         return MoveGen::moveGivesCheck(pos, x, *checkInfo);
     };
     const int enemyKing = pos.whiteToMove ? BLACK_KING : WHITE_KING;
+    // Delta pruning needs pawns on both sides and, on each side, more
+    // non-pawn material than the victim is worth: the victim must be worth
+    // less than this limit.
+    const int whitePieces = pos.whiteMaterial - pos.whitePawnMaterial;
+    const int blackPieces = pos.blackMaterial - pos.blackPawnMaterial;
     const bool bothHavePawns = pos.whitePawnMaterial > 0 && pos.blackPawnMaterial > 0;
+    const int deltaVictimLimit = !bothHavePawns ? INT_MIN : whitePieces < blackPieces ? whitePieces : blackPieces;
     for (int i = 0; i < list.size; i++) {
         if (i == 0)
             takeToPosition(list, 0, firstPick);
@@ -94,9 +100,7 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
             // (delta pruning), which raise best to their sum.
             const bool mayLose = pieceValue[mover] > pieceValue[victim];  // then the exchange decides
             const int sum = standPat + pieceValue[victim] + pieceValue[m.promotion] + 200;
-            const bool deltaPrunable = sum < a && bothHavePawns &&
-                                       pos.whiteMaterial > pos.whitePawnMaterial + pieceValue[victim] &&
-                                       pos.blackMaterial > pos.blackPawnMaterial + pieceValue[victim];
+            const bool deltaPrunable = sum < a && pieceValue[victim] < deltaVictimLimit;
             if (deltaPrunable && sum <= best) {
                 // Unless it checks, delta pruning skips it with best
                 // unchanged, whatever the exchange gives.
