@@ -44,9 +44,8 @@ bool hasPiecesAndPawns(const Position& pos) {
     return material > pawns && pawns > 0;
 }
 
-// A pawn push to the sixth rank or beyond with no enemy pawn ahead.
-bool isPasserPush(const Position& pos, const Move& m) {
-    const int p = pos.board[m.from];
+// A push of the pawn p (the mover) to the sixth rank or beyond with no enemy pawn ahead.
+bool isPasserPush(const Position& pos, const Move& m, int p) {
     if (p == WHITE_PAWN)
         return m.to > 39 && !(BitBoard::whitePassedMask[m.to] & pos.pieceBits[BLACK_PAWN]);
     if (p == BLACK_PAWN)
@@ -286,7 +285,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         for (; k < list.size; k++) {
             const Move& x = list.moves[k];
             const int target = pos.board[x.to];
-            if (target == enemyKing || !isReducible(x, target != EMPTY) || isPasserPush(pos, x) ||
+            if (target == enemyKing || !isReducible(x, target != EMPTY) || isPasserPush(pos, x, pos.board[x.from]) ||
                 MoveGen::moveGivesCheck(pos, x, checkInfo))
                 return false;
         }
@@ -330,7 +329,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         const bool capture = victim != EMPTY;
         const bool givesCheck = MoveGen::moveGivesCheck(pos, m, checkInfo);
         const bool reducible = isReducible(m, capture);
-        const bool passerPush = isPasserPush(pos, m);
+        const bool passerPush = reducible && isPasserPush(pos, m, mover);  // only read for reducible moves
         int s;
         bool searched = true;
 
