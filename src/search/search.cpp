@@ -101,20 +101,6 @@ bool Search::sideToMoveAttacksEnemyKing() const {
            (BitBoard::rookAttacks(e, occ) & (queens | pos.pieceBits[w ? WHITE_ROOK : BLACK_ROOK]));
 }
 
-bool Search::isRepetition() const {
-    const U64 h = position.hash;
-    int before = 0;
-    for (int i = pathKeyCount - 4; i >= 0; i -= 2) {
-        if (pathKeys[i] != h)
-            continue;
-        if (i >= firstNewPathKey)
-            return true;
-        if (++before >= 2)
-            return true;
-    }
-    return false;
-}
-
 int Search::fiftyMoveScore(int ply, bool inCheck) {
     if (sideToMoveAttacksEnemyKing())
         return 32000 - ply;

@@ -193,7 +193,20 @@ private:
     int nodesPerSecond() const;
     void checkLimits();
     bool sideToMoveAttacksEnemyKing() const;
-    bool isRepetition() const;
+    // Written here so that each node's test is inlined.
+    bool isRepetition() const {
+        const U64 h = position.hash;
+        int before = 0;
+        for (int i = pathKeyCount - 4; i >= 0; i -= 2) {
+            if (pathKeys[i] != h)
+                continue;
+            if (i >= firstNewPathKey)
+                return true;
+            if (++before >= 2)
+                return true;
+        }
+        return false;
+    }
     int fiftyMoveScore(int ply, bool inCheck);
     bool dropMoveForWeakPlay(const Move& m, int ply, bool capture) const;
     void updateHistoryOnCutoff(const MoveGen::MoveList& list, int i, int depth, int ply);
