@@ -20,21 +20,6 @@ void TranspositionTable::setSize(int log2Size) {
     generation = 0;
 }
 
-void TranspositionTable::lookup(U64 key, Entry& out) {
-    const size_t index = key & (table.size() - 1);
-    const std::uint32_t tag = static_cast<std::uint32_t>(key >> 32);
-    Entry* e = &table[index];
-    if (e->keyHigh != tag) {
-        e = &table[index ^ 1];
-        if (e->keyHigh != tag) {
-            out.bound = EMPTY_SLOT;
-            return;
-        }
-    }
-    e->generation = generation;
-    out = *e;
-}
-
 void TranspositionTable::store(U64 key, const Move& move, int bound, int ply, int depth, int staticEval) {
     const int value = move.score;
     const int d = std::max(depth, 0);

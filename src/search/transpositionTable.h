@@ -32,8 +32,22 @@ public:
     // Resizes to 2^log2Size entries and marks them all empty. On allocation
     // failure std::bad_alloc propagates and the table is as it was.
     void setSize(int log2Size);
-    // A miss only sets out.bound to EMPTY_SLOT. A hit refreshes the entry's generation.
-    void lookup(U64 key, Entry& out);
+    // A miss only sets out.bound to EMPTY_SLOT. A hit refreshes the entry's
+    // generation. Inline: every search node asks.
+    void lookup(U64 key, Entry& out) {
+        const size_t index = key & (table.size() - 1);
+        const std::uint32_t tag = static_cast<std::uint32_t>(key >> 32);
+        Entry* e = &table[index];
+        if (e->keyHigh != tag) {
+            e = &table[index ^ 1];
+            if (e->keyHigh != tag) {
+                out.bound = EMPTY_SLOT;
+                return;
+            }
+        }
+        e->generation = generation;
+        out = *e;
+    }
     // move.score carries the value; depth below 0 is stored as 0.
     void store(U64 key, const Move& move, int bound, int ply, int depth, int staticEval);
     // Appends the stored line that starts with first.
