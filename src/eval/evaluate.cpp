@@ -73,16 +73,22 @@ int zoneHits(U64 attacks, U64 zone) {
     // their king-attack counters and the end-game rules the whole score.
     // (The pawn and shelter slots were prefetched by evaluatePosition.)
     setUpScratch(pos);
+    // The cache look-ups come first: a miss calls out of line, and with
+    // little else live yet the steps after them keep their values in
+    // registers.
+    const PawnScoreEntry& pawns = pawnEntry(pos);
+    const bool withKingSafety = (m.nw + m.nb) / 2 > 978;
+    const int shelter = withKingSafety ? kingShelter(pos) : 0;
     int score = pieceSquareAndQueens(pos, m);
-    score += pawnTerms(pos, m);
+    score += pawnTerms(pos, m, pawns);
     score += materialTrade(m);
     score += castlingTerm(pos, m);
     score += rookTerms(pos);
     score += bishopTerms(pos, m, score);
     knightAttackSets(pos);
     score += threatTerm(pos);
-    if ((m.nw + m.nb) / 2 > 978)
-        score += kingSafety(pos, m);
+    if (withKingSafety)
+        score += kingSafety(pos, m, shelter);
     if (m.mw + m.mb <= ENDGAME_MATERIAL)  // most positions: skip the call
         score = endGameScore(pos, m, score);
     return pos.whiteToMove ? score : -score;

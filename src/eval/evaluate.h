@@ -89,6 +89,9 @@ public:
         -15, -10, -6, -2, 2, 6, 10, 13, 16, 18, 20, 22, 23, 24};
     // Passed-pawn bonus by rank counted from the pawn's own side.
     static constexpr std::array<int, 8> passedPawnBonus = {-1, 24, 26, 30, 36, 55, 100, -1};
+    // Below this much non-pawn material of the opponent a passed pawn's bonus
+    // grows, up to double at none; the king-distance terms start one below it.
+    static constexpr int PASSED_SCALE_MATERIAL = 1837;
 
     static constexpr std::array<U64, 8> fileMask = {
         0x0101010101010101ULL, 0x0202020202020202ULL, 0x0404040404040404ULL, 0x0808080808080808ULL,
@@ -187,14 +190,21 @@ private:
     int computeScore(const Position& pos);
     void setUpScratch(const Position& pos);
     int pieceSquareAndQueens(const Position& pos, const Material& m);
-    int pawnTerms(const Position& pos, const Material& m);
+    // Defined below the class: pawnTerms, castlingTerm and kingSafety run
+    // on every evaluation and mostly hit their caches, so their bodies are
+    // kept where computeScore can expand them in place; the cache misses and
+    // the rarer end-game parts stay out of line. The two-argument forms look
+    // the cache up themselves; computeScore looks up first and passes it on.
+    int pawnTerms(const Position& pos, const Material& m) { return pawnTerms(pos, m, pawnEntry(pos)); }
+    int pawnTerms(const Position& pos, const Material& m, const PawnScoreEntry& e) const;
     static int materialTrade(const Material& m);
     static int castlingTerm(const Position& pos, const Material& m);
     int rookTerms(const Position& pos);
     int bishopTerms(const Position& pos, const Material& m, int scoreSoFar);
     void knightAttackSets(const Position& pos);
     int threatTerm(const Position& pos) const;
-    int kingSafety(const Position& pos, const Material& m) const;
+    int kingSafety(const Position& pos, const Material& m) const { return kingSafety(pos, m, kingShelter(pos)); }
+    int kingSafety(const Position& pos, const Material& m, int shelter) const;
     static int endGameScore(const Position& pos, const Material& m, int score);
 
     // The shelter cache key: the pawns and both king squares.
@@ -204,6 +214,101 @@ private:
     }
     const PawnScoreEntry& pawnEntry(const Position& pos) const;
     static void computePawnEntry(U64 wp, U64 bp, U64 wPawnAtk, U64 bPawnAtk, PawnScoreEntry& e);
+    static int kingShelter(const Position& pos);
     static int computeKingShelter(const Position& pos);
     static void buildCastleFactor();
+
+    static constexpr int SHUT_IN_ROOK_PENALTY = 90;
+
+    // Scaled passed-pawn bonus: counts once while the opponent keeps more than
+    // PASSED_SCALE_MATERIAL of pieces, twice when it has none.
+    static int scaledPassedBonus(int bonus, int opponentPieces) {
+        if (opponentPieces > PASSED_SCALE_MATERIAL)
+            return bonus;
+        return 2 * bonus + (-bonus * opponentPieces) / PASSED_SCALE_MATERIAL;
+    }
+    // The passed pawns against the defending king and the pawn race, for a
+    // side whose opponent is below PASSED_SCALE_MATERIAL.
+    static int passedPawnKingTerms(const Position& pos, const Material& m, const PawnScoreEntry& e);
+    static bool rookShutIn(int kingSq, U64 rooks, U64 pawns, int backRank);
 };
+
+inline const Evaluate::PawnScoreEntry& Evaluate::pawnEntry(const Position& pos) const {
+    const U64 key = pos.pawnHash;
+    PawnScoreEntry& e = pawnScoreTable[key & (PAWN_TABLE_SIZE - 1)];
+    if (e.key != key) {
+        computePawnEntry(pos.pieceBits[WHITE_PAWN], pos.pieceBits[BLACK_PAWN], whitePawnAttacks,
+                         blackPawnAttacks, e);
+        e.key = key;
+    }
+    return e;
+}
+
+inline int Evaluate::pawnTerms(const Position& pos, const Material& m, const PawnScoreEntry& e) const {
+    int score = scaledPassedBonus(e.whitePassedBonus, m.nb) - scaledPassedBonus(e.blackPassedBonus, m.nw);
+    score += e.structureScore;
+    // The king terms need passed pawns and a side short of pieces.
+    if ((e.whitePassedPawns | e.blackPassedPawns) &&
+        (m.nb < PASSED_SCALE_MATERIAL || m.nw < PASSED_SCALE_MATERIAL))
+        score += passedPawnKingTerms(pos, m, e);
+    return score;
+}
+
+// Both sides are weighted by black's non-pawn material.
+inline int Evaluate::castlingTerm(const Position& pos, const Material& m) {
+    const int rights = pos.castleRights;
+    if (rights == 0)
+        return 0;
+    int w;
+    if (m.nb > 3200) {
+        w = 29;
+    } else {
+        if (m.nb <= 592)
+            return 0;
+        w = (40 * m.nb - 23720) / 2607 - 11;
+        if (w <= 0)
+            return 0;
+    }
+    const U64 occupied = pos.whiteBits | pos.blackBits;
+    const int whiteIndex = static_cast<int>(occupied & 0x6e) + ((rights & CASTLE_WHITE_LONG) ? 1 : 0) +
+                           ((rights & CASTLE_WHITE_SHORT) ? 0x80 : 0);
+    const int blackIndex = static_cast<int>((occupied >> 56) & 0x6e) + ((rights & CASTLE_BLACK_LONG) ? 1 : 0) +
+                           ((rights & CASTLE_BLACK_SHORT) ? 0x80 : 0);
+    return ((w * castleFactor[whiteIndex]) >> 10) - ((w * castleFactor[blackIndex]) >> 10);
+}
+
+// A king on f/g (or b/c) of its back rank with a rook in the corner beside
+// it and both pawns in front of them still on their files.
+inline bool Evaluate::rookShutIn(int kingSq, U64 rooks, U64 pawns, int backRank) {
+    const int base = 8 * backRank;
+    if ((kingSq == base + 5 || kingSq == base + 6) && (rooks & ((3ULL << 6) << base)) &&
+        (pawns & fileMask[6]) && (pawns & fileMask[7]))
+        return true;
+    return (kingSq == base + 1 || kingSq == base + 2) && (rooks & (3ULL << base)) && (pawns & fileMask[0]) &&
+           (pawns & fileMask[1]);
+}
+
+// The shelter score of both kings from the shelter cache, filled on a miss.
+inline int Evaluate::kingShelter(const Position& pos) {
+    const U64 key = kingShelterKey(pos);
+    KingShelterEntry& e = kingShelterTable[key & (KING_SHELTER_TABLE_SIZE - 1)];
+    if (e.key != key) {
+        e.score = computeKingShelter(pos);
+        e.key = key;
+    }
+    return e.score;
+}
+
+// Run only while the average non-pawn material is above 978; fades in
+// linearly up to 3970. shelter is kingShelter(pos).
+inline int Evaluate::kingSafety(const Position& pos, const Material& m, int shelter) const {
+    const int wk = pos.whiteKingSquare, bk = pos.blackKingSquare;
+    int k = shelter;
+    if (rankOf(wk) == 0 && rookShutIn(wk, pos.pieceBits[WHITE_ROOK], pos.pieceBits[WHITE_PAWN], 0))
+        k -= SHUT_IN_ROOK_PENALTY;
+    if (rankOf(bk) == 7 && rookShutIn(bk, pos.pieceBits[BLACK_ROOK], pos.pieceBits[BLACK_PAWN], 7))
+        k += SHUT_IN_ROOK_PENALTY;
+    k += 4 * (attacksOnBlackKing - attacksOnWhiteKing);
+    const int average = (m.nw + m.nb) / 2;
+    return average > 3970 ? k : (average - 978) * k / 2992;
+}

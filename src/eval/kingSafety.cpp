@@ -1,6 +1,8 @@
 // King safety: castling prospects weighted by the material left, the pawn
 // shelter of both kings (cached by pawns and king squares), rooks shut in by
-// their own king, and the king-attack counts of the piece steps.
+// their own king, and the king-attack counts of the piece steps. The terms
+// read on every evaluation are defined inline in evaluate.h; here are the
+// shelter computed on a cache miss and the castling weights built at start-up.
 #include "eval/evaluate.h"
 
 int Evaluate::castleFactor[256];
@@ -9,7 +11,6 @@ namespace {
 
 // Shelter value of a king with no shelter at all (or off its first two ranks).
 constexpr int SHELTER_BASE = -135;
-constexpr int SHUT_IN_ROOK_PENALTY = 90;
 
 // Penalty for a file next to the king without pawns of one colour; the
 // centre files matter less, as the king rarely stays there.
@@ -41,19 +42,6 @@ int shelterValue(int kingSq, U64 own, U64 enemy, const int (&rowShift)[3], bool 
     return (s < 8 ? s : 8) * 15 - penalty + SHELTER_BASE;
 }
 
-constexpr U64 bit(int sq) { return 1ULL << sq; }
-
-// A king on f/g (or b/c) of its back rank with a rook in the corner beside
-// it and both pawns in front of them still on their files.
-bool rookShutIn(int kingSq, U64 rooks, U64 pawns, int backRank) {
-    const int base = 8 * backRank;
-    if ((kingSq == base + 5 || kingSq == base + 6) && (rooks & (bit(base + 6) | bit(base + 7))) &&
-        (pawns & Evaluate::fileMask[6]) && (pawns & Evaluate::fileMask[7]))
-        return true;
-    return (kingSq == base + 1 || kingSq == base + 2) && (rooks & (bit(base) | bit(base + 1))) &&
-           (pawns & Evaluate::fileMask[0]) && (pawns & Evaluate::fileMask[1]);
-}
-
 }  // namespace
 
 // Castling weight of one side by its index: bit 0 long right, bits 1-3 the
@@ -67,54 +55,12 @@ void Evaluate::buildCastleFactor() {
     }
 }
 
-// Both sides are weighted by black's non-pawn material.
-int Evaluate::castlingTerm(const Position& pos, const Material& m) {
-    const int rights = pos.castleRights;
-    if (rights == 0)
-        return 0;
-    int w;
-    if (m.nb > 3200) {
-        w = 29;
-    } else {
-        if (m.nb <= 592)
-            return 0;
-        w = (40 * m.nb - 23720) / 2607 - 11;
-        if (w <= 0)
-            return 0;
-    }
-    const U64 occupied = pos.whiteBits | pos.blackBits;
-    const int whiteIndex = static_cast<int>(occupied & 0x6e) + ((rights & CASTLE_WHITE_LONG) ? 1 : 0) +
-                           ((rights & CASTLE_WHITE_SHORT) ? 0x80 : 0);
-    const int blackIndex = static_cast<int>((occupied >> 56) & 0x6e) + ((rights & CASTLE_BLACK_LONG) ? 1 : 0) +
-                           ((rights & CASTLE_BLACK_SHORT) ? 0x80 : 0);
-    return ((w * castleFactor[whiteIndex]) >> 10) - ((w * castleFactor[blackIndex]) >> 10);
-}
-
-int Evaluate::computeKingShelter(const Position& pos) {
+// Flattened: both shelter values expanded in place, with their rows as constants.
+[[gnu::flatten]] int Evaluate::computeKingShelter(const Position& pos) {
     static constexpr int whiteRows[3] = {8, 16, 24};    // ranks 2, 3, 4
     static constexpr int blackRows[3] = {48, 40, 32};   // ranks 7, 6, 5
     const U64 wp = pos.pieceBits[WHITE_PAWN], bp = pos.pieceBits[BLACK_PAWN];
     const int wk = pos.whiteKingSquare, bk = pos.blackKingSquare;
     return shelterValue(wk, wp, bp, whiteRows, rankOf(wk) <= 1) -
            shelterValue(bk, bp, wp, blackRows, rankOf(bk) >= 6);
-}
-
-// Run only while the average non-pawn material is above 978; fades in
-// linearly up to 3970.
-int Evaluate::kingSafety(const Position& pos, const Material& m) const {
-    const int wk = pos.whiteKingSquare, bk = pos.blackKingSquare;
-    const U64 key = kingShelterKey(pos);
-    KingShelterEntry& e = kingShelterTable[key & (KING_SHELTER_TABLE_SIZE - 1)];
-    if (e.key != key) {
-        e.score = computeKingShelter(pos);
-        e.key = key;
-    }
-    int k = e.score;
-    if (rankOf(wk) == 0 && rookShutIn(wk, pos.pieceBits[WHITE_ROOK], pos.pieceBits[WHITE_PAWN], 0))
-        k -= SHUT_IN_ROOK_PENALTY;
-    if (rankOf(bk) == 7 && rookShutIn(bk, pos.pieceBits[BLACK_ROOK], pos.pieceBits[BLACK_PAWN], 7))
-        k += SHUT_IN_ROOK_PENALTY;
-    k += 4 * (attacksOnBlackKing - attacksOnWhiteKing);
-    const int average = (m.nw + m.nb) / 2;
-    return average > 3970 ? k : (average - 978) * k / 2992;
 }

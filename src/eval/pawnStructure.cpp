@@ -1,13 +1,13 @@
 // Pawn structure: doubled, island, isolated and backward pawns and the
 // passed-pawn bonuses, cached by pawn hash; and the passed-pawn terms that
-// depend on the kings and the material left, computed on every call.
+// depend on the kings and the material left. The cache look-up and the
+// bonus scaling run inline (evaluate.h); the king terms, needed only with
+// little material left, are here.
 #include "eval/evaluate.h"
 
 namespace {
 
-// Below this much non-pawn material of the opponent a passed pawn's bonus
-// grows, up to double at none; the king-distance terms start one below it.
-constexpr int PASSED_SCALE_MATERIAL = 1837;
+constexpr int PASSED_SCALE_MATERIAL = Evaluate::PASSED_SCALE_MATERIAL;
 constexpr int RACE_BONUS = 500;
 
 // Every square on or above (north) / below (south) a square of b, same file.
@@ -45,14 +45,6 @@ int passedBonusSum(U64 passed, U64 defended, bool white) {
     return sum + 15 * BitBoard::bitCount(passed & defended);
 }
 
-// Scaled passed-pawn bonus: counts once while the opponent keeps more than
-// PASSED_SCALE_MATERIAL of pieces, twice when it has none.
-int scaledBonus(int bonus, int opponentPieces) {
-    if (opponentPieces > PASSED_SCALE_MATERIAL)
-        return bonus;
-    return 2 * bonus + (-bonus * opponentPieces) / PASSED_SCALE_MATERIAL;
-}
-
 // Distance bonus of a passed pawn whose promotion square is d king moves from
 // the defending king, togo pawn moves from promotion.
 int kingDistanceBonus(int d, int togo, int opponentPieces) {
@@ -63,17 +55,6 @@ int kingDistanceBonus(int d, int togo, int opponentPieces) {
 }
 
 }  // namespace
-
-const Evaluate::PawnScoreEntry& Evaluate::pawnEntry(const Position& pos) const {
-    const U64 key = pos.pawnHash;
-    PawnScoreEntry& e = pawnScoreTable[key & (PAWN_TABLE_SIZE - 1)];
-    if (e.key != key) {
-        computePawnEntry(pos.pieceBits[WHITE_PAWN], pos.pieceBits[BLACK_PAWN], whitePawnAttacks,
-                         blackPawnAttacks, e);
-        e.key = key;
-    }
-    return e;
-}
 
 void Evaluate::computePawnEntry(U64 wp, U64 bp, U64 wPawnAtk, U64 bPawnAtk, PawnScoreEntry& e) {
     const int wFiles = fileSet(wp), bFiles = fileSet(bp);
@@ -109,11 +90,8 @@ void Evaluate::computePawnEntry(U64 wp, U64 bp, U64 wPawnAtk, U64 bPawnAtk, Pawn
     e.blackPassedPawns = bPassed;
 }
 
-int Evaluate::pawnTerms(const Position& pos, const Material& m) {
-    const PawnScoreEntry& e = pawnEntry(pos);
-    int score = scaledBonus(e.whitePassedBonus, m.nb) - scaledBonus(e.blackPassedBonus, m.nw);
-    score += e.structureScore;
-
+int Evaluate::passedPawnKingTerms(const Position& pos, const Material& m, const PawnScoreEntry& e) {
+    int score = 0;
     // Passed pawns against the defending king, and with no defending pieces
     // at all, whether the pawn outruns the king: the count of moves to
     // promote of the fastest such pawn, and where it promotes.
