@@ -96,6 +96,13 @@ public:
     static constexpr std::array<U64, 8> fileMask = {
         0x0101010101010101ULL, 0x0202020202020202ULL, 0x0404040404040404ULL, 0x0808080808080808ULL,
         0x1010101010101010ULL, 0x2020202020202020ULL, 0x4040404040404040ULL, 0x8080808080808080ULL};
+    // 8-bit set of the files holding a square of b.
+    static int fileSet(U64 b) {
+        b |= b >> 8;
+        b |= b >> 16;
+        b |= b >> 32;
+        return static_cast<int>(b & 0xff);
+    }
     static constexpr U64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;   // the colour of a1
     static constexpr U64 LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
 

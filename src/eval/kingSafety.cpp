@@ -5,6 +5,8 @@
 // shelter computed on a cache miss and the castling weights built at start-up.
 #include "eval/evaluate.h"
 
+#include <array>
+
 int Evaluate::castleFactor[256];
 
 namespace {
@@ -14,13 +16,27 @@ constexpr int SHELTER_BASE = -135;
 
 // Penalty for a file next to the king without pawns of one colour; the
 // centre files matter less, as the king rarely stays there.
-int openFilePenalty(int file) { return file == 3 || file == 4 ? 10 : 25; }
+constexpr int openFilePenalty(int file) { return file == 3 || file == 4 ? 10 : 25; }
+
+// Summed penalty of a set of such files (bit f: file f), built once.
+constexpr std::array<int, 256> openFilesPenalty = [] {
+    std::array<int, 256> t{};
+    for (int files = 0; files < 256; files++) {
+        for (int f = 0; f < 8; f++) {
+            if (files & (1 << f))
+                t[files] += openFilePenalty(f);
+        }
+    }
+    return t;
+}();
 
 // Shelter of one king from the pawns on its file and the neighbouring files.
 // rowShift[i] is the shift from rank 1 to the king side's (i + 2)-th rank,
-// counted from its own side; onHomeRanks: the king stands on its first or
-// second rank (anywhere else it has no shelter).
-int shelterValue(int kingSq, U64 own, U64 enemy, const int (&rowShift)[3], bool onHomeRanks) {
+// counted from its own side; ownFiles and enemyFiles are the fileSet of own
+// and enemy; onHomeRanks: the king stands on its first or second rank
+// (anywhere else it has no shelter).
+int shelterValue(int kingSq, U64 own, U64 enemy, int ownFiles, int enemyFiles, const int (&rowShift)[3],
+                 bool onHomeRanks) {
     if (!onHomeRanks)
         return SHELTER_BASE;
     const int file = fileOf(kingSq);
@@ -30,15 +46,8 @@ int shelterValue(int kingSq, U64 own, U64 enemy, const int (&rowShift)[3], bool 
     const U64 row4 = static_cast<U64>(files) << rowShift[2];
     const int s = 3 * BitBoard::bitCount(own & row2) + 2 * BitBoard::bitCount(own & row3) -
                   2 * BitBoard::bitCount(enemy & (row2 | row3)) - BitBoard::bitCount(enemy & row4);
-    int penalty = 0;
-    for (int f = 0; f < 8; f++) {
-        if ((files & (1 << f)) == 0)
-            continue;
-        if ((own & Evaluate::fileMask[f]) == 0)
-            penalty += openFilePenalty(f);
-        if ((enemy & Evaluate::fileMask[f]) == 0)
-            penalty += openFilePenalty(f);
-    }
+    // The king's files without own pawns, and those without enemy pawns.
+    const int penalty = openFilesPenalty[files & ~ownFiles] + openFilesPenalty[files & ~enemyFiles];
     return (s < 8 ? s : 8) * 15 - penalty + SHELTER_BASE;
 }
 
@@ -61,6 +70,7 @@ void Evaluate::buildCastleFactor() {
     static constexpr int blackRows[3] = {48, 40, 32};   // ranks 7, 6, 5
     const U64 wp = pos.pieceBits[WHITE_PAWN], bp = pos.pieceBits[BLACK_PAWN];
     const int wk = pos.whiteKingSquare, bk = pos.blackKingSquare;
-    return shelterValue(wk, wp, bp, whiteRows, rankOf(wk) <= 1) -
-           shelterValue(bk, bp, wp, blackRows, rankOf(bk) >= 6);
+    const int wFiles = fileSet(wp), bFiles = fileSet(bp);
+    return shelterValue(wk, wp, bp, wFiles, bFiles, whiteRows, rankOf(wk) <= 1) -
+           shelterValue(bk, bp, wp, bFiles, wFiles, blackRows, rankOf(bk) >= 6);
 }

@@ -27,9 +27,6 @@ U64 southFill(U64 b) {
 
 U64 fileFill(U64 b) { return northFill(b) | southFill(b); }
 
-// 8-bit set of the files holding a square of b.
-int fileSet(U64 b) { return static_cast<int>(southFill(b) & 0xff); }
-
 // Maximal runs of neighbouring files.
 int islandCount(int files) { return BitBoard::bitCount(static_cast<U64>(files & ~(files >> 1))); }
 
