@@ -109,6 +109,13 @@ void Evaluate::setUpScratch(const Position& pos) {
     blackPawnAttacks = ((bp & BitBoard::MASK_NOT_A) >> 9) | ((bp & BitBoard::MASK_NOT_H) >> 7);
 }
 
+// A copy in a local: the piece loops store to the attack sets, which would
+// otherwise make the compiler read these sets again for every piece.
+Evaluate::MobilitySets Evaluate::mobilitySets(const Position& pos) const {
+    return MobilitySets{~(pos.whiteBits | blackPawnAttacks), ~(pos.blackBits | whitePawnAttacks), whiteKingZone,
+                        blackKingZone};
+}
+
 int Evaluate::pieceSquareAndQueens(const Position& pos, const Material& m) {
     int score = 0;
     score += blendPst(pos, WHITE_KING, m.nb, KING_PAWN_PHASE_LO, KING_PAWN_PHASE_HI);
@@ -124,19 +131,20 @@ int Evaluate::pieceSquareAndQueens(const Position& pos, const Material& m) {
     score += m.mw - m.mb;
 
     const U64 occupied = pos.whiteBits | pos.blackBits;
+    const MobilitySets sets = mobilitySets(pos);
     for (U64 q = pos.pieceBits[WHITE_QUEEN]; q; q &= q - 1) {
         const int sq = BitBoard::firstSquare(q);
         const U64 atk = BitBoard::rookAttacks(sq, occupied) | BitBoard::bishopAttacks(sq, occupied);
         whiteAttacks |= atk;
-        score += queenMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
-        attacksOnBlackKing += 2 * zoneHits(atk, blackKingZone);
+        score += queenMobilityScore[BitBoard::bitCount(atk & sets.whiteArea)];
+        attacksOnBlackKing += 2 * zoneHits(atk, sets.blackZone);
     }
     for (U64 q = pos.pieceBits[BLACK_QUEEN]; q; q &= q - 1) {
         const int sq = BitBoard::firstSquare(q);
         const U64 atk = BitBoard::rookAttacks(sq, occupied) | BitBoard::bishopAttacks(sq, occupied);
         blackAttacks |= atk;
-        score -= queenMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
-        attacksOnWhiteKing += 2 * zoneHits(atk, whiteKingZone);
+        score -= queenMobilityScore[BitBoard::bitCount(atk & sets.blackArea)];
+        attacksOnWhiteKing += 2 * zoneHits(atk, sets.whiteZone);
     }
     return score;
 }
@@ -162,6 +170,7 @@ int Evaluate::materialTrade(const Material& m) {
 int Evaluate::rookTerms(const Position& pos) {
     int score = 0;
     const U64 occupied = pos.whiteBits | pos.blackBits;
+    const MobilitySets sets = mobilitySets(pos);
     const U64 wp = pos.pieceBits[WHITE_PAWN], bp = pos.pieceBits[BLACK_PAWN];
     const U64 wRooks = pos.pieceBits[WHITE_ROOK], bRooks = pos.pieceBits[BLACK_ROOK];
     for (U64 r = wRooks; r; r &= r - 1) {
@@ -171,8 +180,8 @@ int Evaluate::rookTerms(const Position& pos) {
             score += (bp & file) == 0 ? 25 : 12;
         const U64 atk = BitBoard::rookAttacks(sq, occupied);
         whiteAttacks |= atk;
-        score += rookMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
-        attacksOnBlackKing += zoneHits(atk, blackKingZone);
+        score += rookMobilityScore[BitBoard::bitCount(atk & sets.whiteArea)];
+        attacksOnBlackKing += zoneHits(atk, sets.blackZone);
     }
     if (BitBoard::moreThanOne(wRooks & RANK_7) && rankOf(pos.blackKingSquare) == 7)
         score += 30;
@@ -183,8 +192,8 @@ int Evaluate::rookTerms(const Position& pos) {
             score -= (wp & file) == 0 ? 25 : 12;
         const U64 atk = BitBoard::rookAttacks(sq, occupied);
         blackAttacks |= atk;
-        score -= rookMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
-        attacksOnWhiteKing += zoneHits(atk, whiteKingZone);
+        score -= rookMobilityScore[BitBoard::bitCount(atk & sets.blackArea)];
+        attacksOnWhiteKing += zoneHits(atk, sets.whiteZone);
     }
     if (BitBoard::moreThanOne(bRooks & RANK_2) && rankOf(pos.whiteKingSquare) == 0)
         score -= 30;
@@ -197,20 +206,21 @@ int Evaluate::rookTerms(const Position& pos) {
 int Evaluate::bishopTerms(const Position& pos, const Material& m, int scoreSoFar) {
     int g = 0;
     const U64 occupied = pos.whiteBits | pos.blackBits;
+    const MobilitySets sets = mobilitySets(pos);
     const U64 wb = pos.pieceBits[WHITE_BISHOP], bb = pos.pieceBits[BLACK_BISHOP];
     for (U64 b = wb; b; b &= b - 1) {
         const int sq = BitBoard::firstSquare(b);
         const U64 atk = BitBoard::bishopAttacks(sq, occupied);
         whiteAttacks |= atk;
-        g += bishopMobilityScore[BitBoard::bitCount(atk & ~(pos.whiteBits | blackPawnAttacks))];
-        attacksOnBlackKing += zoneHits(atk, blackKingZone);
+        g += bishopMobilityScore[BitBoard::bitCount(atk & sets.whiteArea)];
+        attacksOnBlackKing += zoneHits(atk, sets.blackZone);
     }
     for (U64 b = bb; b; b &= b - 1) {
         const int sq = BitBoard::firstSquare(b);
         const U64 atk = BitBoard::bishopAttacks(sq, occupied);
         blackAttacks |= atk;
-        g -= bishopMobilityScore[BitBoard::bitCount(atk & ~(pos.blackBits | whitePawnAttacks))];
-        attacksOnWhiteKing += zoneHits(atk, whiteKingZone);
+        g -= bishopMobilityScore[BitBoard::bitCount(atk & sets.blackArea)];
+        attacksOnWhiteKing += zoneHits(atk, sets.whiteZone);
     }
 
     const int whiteColours = ((wb & DARK_SQUARES) != 0) + ((wb & LIGHT_SQUARES) != 0);

@@ -196,6 +196,14 @@ private:
     // The evaluation proper, without the score cache.
     int computeScore(const Position& pos);
     void setUpScratch(const Position& pos);
+    // Sets the piece steps read for every piece, from the scratch state:
+    // the squares that count for each side's mobility (neither its own men
+    // nor attacked by an enemy pawn) and the king zones.
+    struct MobilitySets {
+        U64 whiteArea, blackArea;
+        U64 whiteZone, blackZone;
+    };
+    MobilitySets mobilitySets(const Position& pos) const;
     int pieceSquareAndQueens(const Position& pos, const Material& m);
     // Defined below the class: pawnTerms, castlingTerm and kingSafety run
     // on every evaluation and mostly hit their caches, so their bodies are
