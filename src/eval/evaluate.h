@@ -103,6 +103,13 @@ public:
         b |= b >> 32;
         return static_cast<int>(b & 0xff);
     }
+    // Number of squares in an 8-bit set (a set of files, or one rank).
+    static constexpr std::array<int, 256> squaresIn8 = [] {
+        std::array<int, 256> t{};
+        for (int b = 1; b < 256; b++)
+            t[b] = t[b >> 1] + (b & 1);
+        return t;
+    }();
     static constexpr U64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;   // the colour of a1
     static constexpr U64 LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
 

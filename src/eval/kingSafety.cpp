@@ -30,14 +30,6 @@ constexpr std::array<int, 256> openFilesPenalty = [] {
     return t;
 }();
 
-// Number of squares in an 8-bit set, built once.
-constexpr std::array<int, 256> squaresIn8 = [] {
-    std::array<int, 256> t{};
-    for (int b = 1; b < 256; b++)
-        t[b] = t[b >> 1] + (b & 1);
-    return t;
-}();
-
 // Shelter of one king from the pawns on its file and the neighbouring files.
 // rowShift[i] is the shift from rank 1 to the king side's (i + 2)-th rank,
 // counted from its own side; ownFiles and enemyFiles are the fileSet of own
@@ -50,7 +42,7 @@ int shelterValue(int kingSq, U64 own, U64 enemy, int ownFiles, int enemyFiles, c
     const int file = fileOf(kingSq);
     const int files = ((1 << file) | (2 << file) | ((1 << file) >> 1)) & 0xff;
     // Pawns on the king's files of one rank (the rank shifted down to bits 0-7).
-    const auto onRank = [files](U64 pawns, int shift) { return squaresIn8[(pawns >> shift) & files]; };
+    const auto onRank = [files](U64 pawns, int shift) { return Evaluate::squaresIn8[(pawns >> shift) & files]; };
     const int s = 3 * onRank(own, rowShift[0]) + 2 * onRank(own, rowShift[1]) -
                   2 * (onRank(enemy, rowShift[0]) + onRank(enemy, rowShift[1])) - onRank(enemy, rowShift[2]);
     // The king's files without own pawns, and those without enemy pawns.

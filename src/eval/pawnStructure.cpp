@@ -28,10 +28,10 @@ U64 southFill(U64 b) {
 U64 fileFill(U64 b) { return northFill(b) | southFill(b); }
 
 // Maximal runs of neighbouring files.
-int islandCount(int files) { return BitBoard::bitCount(static_cast<U64>(files & ~(files >> 1))); }
+int islandCount(int files) { return Evaluate::squaresIn8[files & ~(files >> 1)]; }
 
 // Files with no neighbouring file in the set.
-int isolatedCount(int files) { return BitBoard::bitCount(static_cast<U64>(files & ~((files << 1) | (files >> 1)) & 0xff)); }
+int isolatedCount(int files) { return Evaluate::squaresIn8[files & ~((files << 1) | (files >> 1)) & 0xff]; }
 
 int passedBonusSum(U64 passed, U64 defended, bool white) {
     int sum = 0;
@@ -55,8 +55,8 @@ int kingDistanceBonus(int d, int togo, int opponentPieces) {
 
 void Evaluate::computePawnEntry(U64 wp, U64 bp, U64 wPawnAtk, U64 bPawnAtk, PawnScoreEntry& e) {
     const int wFiles = fileSet(wp), bFiles = fileSet(bp);
-    int score = -25 * (BitBoard::bitCount(wp) - BitBoard::bitCount(static_cast<U64>(wFiles)));
-    score += 25 * (BitBoard::bitCount(bp) - BitBoard::bitCount(static_cast<U64>(bFiles)));
+    int score = -25 * (BitBoard::bitCount(wp) - squaresIn8[wFiles]);
+    score += 25 * (BitBoard::bitCount(bp) - squaresIn8[bFiles]);
     score -= 15 * islandCount(wFiles);
     score += 15 * islandCount(bFiles);
     score -= 15 * isolatedCount(wFiles);
