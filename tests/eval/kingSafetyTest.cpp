@@ -4,6 +4,7 @@
 
 #include "eval/evaluate.h"
 #include "eval/evaluateTestAccess.h"
+#include "testPositions.h"
 
 namespace {
 
@@ -78,6 +79,61 @@ TEST(KingSafetyTest, PawnShelter) {
         {"8/8/8/4k3/8/8/8/6K1 w - - 0 1", -285 + 135, "no pawns at all"},
     };
     expectTerm(cases, EvaluateTestAccess::kingShelter);
+}
+
+// Shelter of one king square by square: own pawns on its second (3) and
+// third (2) ranks, enemy pawns on them (-2) and on its fourth rank (-1), on
+// the king's file and its neighbours; 25 (10 on d and e) for each of those
+// files without own pawns and again without enemy pawns.
+int referenceShelter(const Position& pos, bool white) {
+    const int king = white ? pos.whiteKingSquare : pos.blackKingSquare;
+    const auto ownRank = [white](int sq) { return white ? rankOf(sq) : 7 - rankOf(sq); };
+    if (ownRank(king) > 1)
+        return -135;
+    const int ownPawn = white ? WHITE_PAWN : BLACK_PAWN, enemyPawn = white ? BLACK_PAWN : WHITE_PAWN;
+    int s = 0, penalty = 0;
+    for (int f = fileOf(king) - 1; f <= fileOf(king) + 1; f++) {
+        if (f < 0 || f > 7)
+            continue;
+        bool ownOnFile = false, enemyOnFile = false;
+        for (int r = 0; r < 8; r++) {
+            const int sq = squareOf(f, r);
+            if (pos.board[sq] == ownPawn) {
+                ownOnFile = true;
+                s += ownRank(sq) == 1 ? 3 : ownRank(sq) == 2 ? 2 : 0;
+            } else if (pos.board[sq] == enemyPawn) {
+                enemyOnFile = true;
+                s -= ownRank(sq) == 1 || ownRank(sq) == 2 ? 2 : ownRank(sq) == 3 ? 1 : 0;
+            }
+        }
+        const int weight = f == 3 || f == 4 ? 10 : 25;
+        penalty += (ownOnFile ? 0 : weight) + (enemyOnFile ? 0 : weight);
+    }
+    return (s < 8 ? s : 8) * 15 - penalty - 135;
+}
+
+TEST(KingSafetyTest, ShelterMatchesSquareBySquareCount) {
+    std::vector<Position> positions = testing_support::randomPositions(91, 12, 160);
+    // Every home-rank square of each king, with pawns spread over all four
+    // counted ranks of both sides.
+    const Position crowded = fen("4k3/1pp2p1p/p2p2p1/1P2p2P/p1P2P2/1P1P2P1/P3P2p/4K3 w - - 0 1");
+    for (int sq = 0; sq < 16; sq++) {
+        Position p = crowded;
+        if (p.board[sq] == EMPTY) {
+            p.setPiece(E1, EMPTY);
+            p.setPiece(sq, WHITE_KING);
+            positions.push_back(p);
+        }
+        p = crowded;
+        if (p.board[sq ^ 56] == EMPTY) {
+            p.setPiece(E8, EMPTY);
+            p.setPiece(sq ^ 56, BLACK_KING);
+            positions.push_back(p);
+        }
+    }
+    for (const Position& pos : positions)
+        ASSERT_EQ(referenceShelter(pos, true) - referenceShelter(pos, false), EvaluateTestAccess::kingShelter(pos))
+            << TextIO::toFen(pos);
 }
 
 TEST(KingSafetyTest, RookShutInByItsKing) {
