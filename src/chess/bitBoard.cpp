@@ -10,6 +10,8 @@ U64 BitBoard::whiteDoublePushEpMask[8];
 U64 BitBoard::blackDoublePushEpMask[8];
 U64 BitBoard::rookMask[64];
 U64 BitBoard::bishopMask[64];
+U64 BitBoard::rookLines[64];
+U64 BitBoard::bishopLines[64];
 U64* BitBoard::rookTable[64];
 U64* BitBoard::bishopTable[64];
 alignas(64) BitBoard::Magic BitBoard::rookMagics[64];
@@ -93,10 +95,12 @@ void buildSliderTable(bool rook, U64* storage) {
         }
         if (rook) {
             BitBoard::rookMask[sq] = mask;
+            BitBoard::rookLines[sq] = BitBoard::rookRays(x, y, 0, false);
             BitBoard::rookTable[sq] = table;
             BitBoard::rookMagics[sq] = BitBoard::Magic{table, mask, magic, 64 - n};
         } else {
             BitBoard::bishopMask[sq] = mask;
+            BitBoard::bishopLines[sq] = BitBoard::bishopRays(x, y, 0, false);
             BitBoard::bishopTable[sq] = table;
             BitBoard::bishopMagics[sq] = BitBoard::Magic{table, mask, magic, 64 - n};
         }

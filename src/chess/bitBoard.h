@@ -55,6 +55,9 @@ public:
     // Magic look-up data.
     static U64 rookMask[64];
     static U64 bishopMask[64];
+    // Squares a rook (a bishop) on sq reaches on an empty board.
+    static U64 rookLines[64];
+    static U64 bishopLines[64];
     static const int rookBits[64];
     static const int bishopBits[64];
     static const U64 rookMagic[64];

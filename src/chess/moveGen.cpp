@@ -61,32 +61,22 @@ inline void keepKingCapture(MoveList& list, int from, int kingSq) {
 
 // The targets whose moves still fit in the list, in emission order (by
 // ascending square): all of them while the list has room for 64 more moves,
-// as many as a bit board can name. The batch appends below then store with
+// as many as a bit board can name. The batch append below then stores with
 // no check per move and drop exactly the moves MoveList::add would drop.
 inline U64 fittingTargets(int size, U64 targets) {
     return size <= MoveList::CAPACITY - 64 ? targets : lowestSquares(targets, MoveList::CAPACITY - size);
 }
 
-// Appends the moves from one square to each of targets, by ascending
-// to-square.
-[[gnu::always_inline]] inline void appendMoves(MoveList& list, int from, U64 targets) {
+// Appends one move to each of targets, by ascending to-square, from the
+// square fromOf(to).
+template <typename FromOf>
+[[gnu::always_inline]] inline void appendMoves(MoveList& list, U64 targets, FromOf fromOf) {
     if (!targets)
         return;
     int n = list.size;
-    for (targets = fittingTargets(n, targets); targets; targets &= targets - 1)
-        list.moves[n++] = Move(from, BitBoard::firstSquare(targets), EMPTY, 0);
-    list.size = n;
-}
-
-// Appends the moves of a pawn group (to-squares reached by the same step,
-// none of them promoting), by ascending to-square.
-[[gnu::always_inline]] inline void appendPawnMoves(MoveList& list, U64 toSquares, int step) {
-    if (!toSquares)
-        return;
-    int n = list.size;
-    for (toSquares = fittingTargets(n, toSquares); toSquares; toSquares &= toSquares - 1) {
-        const int to = BitBoard::firstSquare(toSquares);
-        list.moves[n++] = Move(to - step, to, EMPTY, 0);
+    for (targets = fittingTargets(n, targets); targets; targets &= targets - 1) {
+        const int to = BitBoard::firstSquare(targets);
+        list.moves[n++] = Move(fromOf(to), to, EMPTY, 0);
     }
     list.size = n;
 }
@@ -100,7 +90,7 @@ inline U64 fittingTargets(int size, U64 targets) {
         keepKingCapture(list, from, enemyKingSq);
         return true;
     }
-    appendMoves(list, from, targets);
+    appendMoves(list, targets, [from](int) { return from; });
     return false;
 }
 
@@ -134,7 +124,8 @@ template <bool White>
     }
     if (const U64 promo = toSquares & (BitBoard::RANK_1 | BitBoard::RANK_8))
         addPromotions(list, promo, step, promos);
-    appendPawnMoves(list, toSquares & ~(BitBoard::RANK_1 | BitBoard::RANK_8), step);
+    appendMoves(list, toSquares & ~(BitBoard::RANK_1 | BitBoard::RANK_8),
+                [step](int to) { return to - step; });
     return false;
 }
 

@@ -52,20 +52,34 @@ bool attackedWithOccupancy(const Position& pos, int sq, U64 occ) {
            (BitBoard::rookAttacks(sq, occ) & (pos.pieceBits[WHITE_QUEEN] | pos.pieceBits[WHITE_ROOK]));
 }
 
+// The pieces of blockers that stand alone between sq and a slider that
+// moves along that line (rookSliders on ranks and files, bishopSliders on
+// diagonals); rookLines and bishopLines are the rook and bishop attacks
+// from sq on occ. The first pieces of blockers met from sq are lifted, and
+// a slider seen only then has exactly one of them between it and sq. Lines
+// with no blocker on them, or no slider to move along them, need no look-up.
+U64 loneBlockers(int sq, U64 occ, U64 rookLines, U64 bishopLines, U64 blockers, U64 rookSliders,
+                 U64 bishopSliders) {
+    const U64 rookBlockers = rookLines & blockers, bishopBlockers = bishopLines & blockers;
+    U64 snipers = 0;
+    if (rookBlockers && rookSliders)
+        snipers |= BitBoard::rookAttacks(sq, occ & ~rookBlockers) & ~rookLines & rookSliders;
+    if (bishopBlockers && bishopSliders)
+        snipers |= BitBoard::bishopAttacks(sq, occ & ~bishopBlockers) & ~bishopLines & bishopSliders;
+    U64 lone = 0;
+    for (; snipers; snipers &= snipers - 1)
+        lone |= BitBoard::squaresBetween[sq][BitBoard::firstSquare(snipers)] & blockers;
+    return lone;
+}
+
 // Own pieces that stand alone between the own king and an enemy slider.
 U64 pinnedPieces(const Position& pos, int k, U64 own, U64 opp) {
     const bool white = pos.whiteToMove;
     const U64 queens = pos.pieceBits[white ? BLACK_QUEEN : WHITE_QUEEN];
-    U64 snipers = (BitBoard::rookAttacks(k, opp) & (queens | pos.pieceBits[white ? BLACK_ROOK : WHITE_ROOK])) |
-                  (BitBoard::bishopAttacks(k, opp) & (queens | pos.pieceBits[white ? BLACK_BISHOP : WHITE_BISHOP]));
-    U64 pinned = 0;
     const U64 occ = own | opp;
-    for (; snipers; snipers &= snipers - 1) {
-        U64 between = BitBoard::squaresBetween[k][BitBoard::firstSquare(snipers)] & occ;
-        if (between && !(between & (between - 1)) && (between & own))
-            pinned |= between;
-    }
-    return pinned;
+    return loneBlockers(k, occ, BitBoard::rookAttacks(k, occ), BitBoard::bishopAttacks(k, occ), own,
+                        queens | pos.pieceBits[white ? BLACK_ROOK : WHITE_ROOK],
+                        queens | pos.pieceBits[white ? BLACK_BISHOP : WHITE_BISHOP]);
 }
 
 // Makes the move, tests the mover's king and takes the move back.
@@ -144,23 +158,10 @@ MoveGen::CheckInfo::CheckInfo(const Position& pos) {
     directChecks[5] = BitBoard::knightAttacks[e];
     directChecks[6] = white ? BitBoard::blackPawnAttacks[e] : BitBoard::whitePawnAttacks[e];
 
-    // Own sliders seen from the enemy king once the own pieces first met on
-    // its lines are lifted; the one piece between such a slider and the
-    // king discovers a check by leaving the line.
-    // Lines with no own piece on them, or no own slider to move along them,
-    // have none: their look-ups are skipped.
+    // Own pieces whose leaving their line uncovers an own slider.
     const U64 queens = pos.pieceBits[white ? WHITE_QUEEN : BLACK_QUEEN];
-    const U64 rookSliders = queens | pos.pieceBits[white ? WHITE_ROOK : BLACK_ROOK];
-    const U64 bishopSliders = queens | pos.pieceBits[white ? WHITE_BISHOP : BLACK_BISHOP];
-    const U64 rookBlockers = rookLines & own, bishopBlockers = bishopLines & own;
-    U64 snipers = 0;
-    if (rookBlockers && rookSliders)
-        snipers |= BitBoard::rookAttacks(e, occ & ~rookBlockers) & ~rookLines & rookSliders;
-    if (bishopBlockers && bishopSliders)
-        snipers |= BitBoard::bishopAttacks(e, occ & ~bishopBlockers) & ~bishopLines & bishopSliders;
-    discoverers = 0;
-    for (; snipers; snipers &= snipers - 1)
-        discoverers |= BitBoard::squaresBetween[e][BitBoard::firstSquare(snipers)] & own;
+    discoverers = loneBlockers(e, occ, rookLines, bishopLines, own, queens | pos.pieceBits[white ? WHITE_ROOK : BLACK_ROOK],
+                               queens | pos.pieceBits[white ? WHITE_BISHOP : BLACK_BISHOP]);
 }
 
 bool MoveGen::moveGivesCheck(const Position& pos, const Move& move) {

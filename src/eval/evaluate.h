@@ -215,9 +215,8 @@ private:
     // Defined below the class: pawnTerms, castlingTerm and kingSafety run
     // on every evaluation and mostly hit their caches, so their bodies are
     // kept where computeScore can expand them in place; the cache misses and
-    // the rarer end-game parts stay out of line. The two-argument forms look
-    // the cache up themselves; computeScore looks up first and passes it on.
-    int pawnTerms(const Position& pos, const Material& m) { return pawnTerms(pos, m, pawnEntry(pos)); }
+    // the rarer end-game parts stay out of line. computeScore looks the
+    // caches up first and passes the entries on.
     int pawnTerms(const Position& pos, const Material& m, const PawnScoreEntry& e) const;
     static int materialTrade(const Material& m);
     static int castlingTerm(const Position& pos, const Material& m);
@@ -225,7 +224,6 @@ private:
     int bishopTerms(const Position& pos, const Material& m, int scoreSoFar);
     void knightAttackSets(const Position& pos);
     int threatTerm(const Position& pos) const;
-    int kingSafety(const Position& pos, const Material& m) const { return kingSafety(pos, m, kingShelter(pos)); }
     int kingSafety(const Position& pos, const Material& m, int shelter) const;
     static int endGameScore(const Position& pos, const Material& m, int score);
 

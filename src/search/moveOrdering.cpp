@@ -1,32 +1,12 @@
 // Static exchange evaluation and the ordering scores of move lists.
 #include "search/search.h"
 
-#include <array>
+#include <algorithm>
 #include <climits>
 
 namespace {
 
-// Squares a slider on sq reaches on an empty board along the given steps.
-constexpr std::array<U64, 64> makeEmptyBoardRays(const int (&steps)[4][2]) {
-    std::array<U64, 64> rays{};
-    for (int sq = 0; sq < 64; sq++) {
-        for (const auto& step : steps) {
-            for (int x = sq % 8 + step[0], y = sq / 8 + step[1]; x >= 0 && x < 8 && y >= 0 && y < 8;
-                 x += step[0], y += step[1])
-                rays[sq] |= 1ULL << (x + 8 * y);
-        }
-    }
-    return rays;
-}
-constexpr int DIAGONAL_STEPS[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr int STRAIGHT_STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-// Whether a slider could reach the square at all: a side with no slider on
-// these lines needs no attack look-up.
-constexpr std::array<U64, 64> diagonalLines = makeEmptyBoardRays(DIAGONAL_STEPS);
-constexpr std::array<U64, 64> straightLines = makeEmptyBoardRays(STRAIGHT_STEPS);
-
 int signOf(int v) { return (v > 0) - (v < 0); }
-int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
 }  // namespace
 
@@ -81,8 +61,8 @@ int Search::exchange(const Move& m) {
     while (true) {
         const bool opponent = white != moverWhite;
         const int next = opponent ? balance - current : balance + current;
-        const int reachLow = opponent ? clamp(next, low, high) : low;
-        const int reachHigh = opponent ? high : clamp(next, low, high);
+        const int reachLow = opponent ? std::clamp(next, low, high) : low;
+        const int reachHigh = opponent ? high : std::clamp(next, low, high);
         if (reachLow == reachHigh)
             return signOnly ? signOf(reachLow) : reachLow;
         if (signOnly && (reachHigh < 0 || reachLow > 0))
@@ -102,14 +82,14 @@ int Search::exchange(const Move& m) {
         const U64 queens = pos.pieceBits[white ? WHITE_QUEEN : BLACK_QUEEN];
         if (!attackers) {
             const U64 bishops = pos.pieceBits[white ? WHITE_BISHOP : BLACK_BISHOP];
-            if ((bishops | queens) & diagonalLines[to] & occupied)
+            if ((bishops | queens) & BitBoard::bishopLines[to] & occupied)
                 bishopRays = BitBoard::bishopAttacks(to, occupied);
             attackers = bishopRays & bishops & occupied;
             value = pieceValue[WHITE_BISHOP];
         }
         if (!attackers) {
             const U64 rooks = pos.pieceBits[white ? WHITE_ROOK : BLACK_ROOK];
-            if ((rooks | queens) & straightLines[to] & occupied)
+            if ((rooks | queens) & BitBoard::rookLines[to] & occupied)
                 rookRays = BitBoard::rookAttacks(to, occupied);
             attackers = rookRays & rooks & occupied;
             value = pieceValue[WHITE_ROOK];

@@ -108,6 +108,7 @@ public:
     // move as bestFrom(list, i), and finding it is a plain maximum.
     // Ordering scores stay far inside 24 bits.
     static int pickKey(const MoveGen::MoveList& list, int index) { return list.moves[index].score * 256 + (255 - index); }
+    static int pickIndex(int key) { return 255 - (key & 255); }
     // Sets keys[from..list.size-1] and returns bestFromKeys(keys, from,
     // list.size), found on the way.
     static int setPickKeys(const MoveGen::MoveList& list, int from, int* keys) {
@@ -116,13 +117,13 @@ public:
             keys[j] = pickKey(list, j);
             best = keys[j] > best ? keys[j] : best;
         }
-        return 255 - (best & 255);
+        return pickIndex(best);
     }
     static int bestFromKeys(const int* keys, int i, int size) {
         int best = keys[i];
         for (int j = i + 1; j < size; j++)
             best = keys[j] > best ? keys[j] : best;
-        return 255 - (best & 255);
+        return pickIndex(best);
     }
     // takeToPosition, keeping the key of the entry moved to best.
     static void takeToPosition(MoveGen::MoveList& list, int i, int best, int* keys) {

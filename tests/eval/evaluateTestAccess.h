@@ -31,7 +31,7 @@ struct EvaluateTestAccess {
     static int pawnTerms(const Position& pos) {
         Evaluate e;
         e.setUpScratch(pos);
-        return e.pawnTerms(pos, Material::of(pos));
+        return e.pawnTerms(pos, Material::of(pos), e.pawnEntry(pos));
     }
     static int materialTrade(const Material& m) { return Evaluate::materialTrade(m); }
     static int castlingTerm(const Position& pos) { return castlingTerm(pos, Material::of(pos)); }
@@ -55,7 +55,7 @@ struct EvaluateTestAccess {
     static int kingSafety(const Position& pos) { return kingSafety(pos, Material::of(pos)); }
     static int kingSafety(const Position& pos, const Material& m) {
         Evaluate e = withPieceSteps(pos);
-        return e.kingSafety(pos, m);
+        return e.kingSafety(pos, m, Evaluate::kingShelter(pos));
     }
     static int kingAttackBalance(const Position& pos) {
         Evaluate e = withPieceSteps(pos);
