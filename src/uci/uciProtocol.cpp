@@ -35,6 +35,19 @@ std::string joinWords(const std::vector<std::string>& words, size_t from, size_t
     return trim(text);
 }
 
+// Parses words[from..] as UCI moves into out up to the first word that is
+// not one; returns that word's index (words.size() when all were moves).
+size_t readUciMoves(const std::vector<std::string>& words, size_t from, std::vector<Move>& out) {
+    size_t i = from;
+    for (; i < words.size(); i++) {
+        const Move m = TextIO::parseUciMove(words[i]);
+        if (m.isEmpty())
+            break;
+        out.push_back(m);
+    }
+    return i;
+}
+
 }  // namespace
 
 void UCIProtocol::readLoop(bool uciTyped) { readLoop(std::cin, std::cout, uciTyped); }
@@ -142,13 +155,10 @@ void UCIProtocol::printIdentification() {
 }
 
 void UCIProtocol::printRegistryOptions() {
-    Parameters& registry = Parameters::getRegistry();
-    std::vector<std::string> keys;
-    for (const auto& [key, param] : registry.byName)
-        if (param->visible)
-            keys.push_back(key);
-    for (const std::string& key : keys) {
-        const Parameters::ParamBase& p = *registry.byName[key];
+    for (const auto& entry : Parameters::getRegistry().byName) {
+        const Parameters::ParamBase& p = *entry.second;
+        if (!p.visible)
+            continue;
         const std::string head = "option name " + p.name + " type ";
         switch (p.type) {
         case Parameters::Check:
@@ -228,14 +238,8 @@ void UCIProtocol::setPosition(const std::vector<std::string>& words) {
     Position newPos = TextIO::parseFen(fen);  // a bad FEN leaves everything as it was
     pos = newPos;
     moves.clear();
-    if (next < words.size() && words[next] == "moves") {
-        for (size_t i = next + 1; i < words.size(); i++) {
-            const Move m = TextIO::parseUciMove(words[i]);
-            if (m.isEmpty())
-                break;
-            moves.push_back(m);
-        }
-    }
+    if (next < words.size() && words[next] == "moves")
+        readUciMoves(words, next + 1, moves);
 }
 
 GoParameters UCIProtocol::parseGoWords(const std::vector<std::string>& words, bool& ponder) {
@@ -246,12 +250,7 @@ GoParameters UCIProtocol::parseGoWords(const std::vector<std::string>& words, bo
         const std::string& w = words[i];
         if (w == "searchmoves") {
             // The word that ends the list is read again as a keyword.
-            for (i++; i < words.size(); i++) {
-                const Move m = TextIO::parseUciMove(words[i]);
-                if (m.isEmpty())
-                    break;
-                go.restrictTo.push_back(m);
-            }
+            i = readUciMoves(words, i + 1, go.restrictTo);
             continue;
         }
         if (w == "ponder") {
