@@ -56,6 +56,11 @@ public:
     // prints its "bestmove" line first.
     void haltThread();
 
+    // What both "go" forms do first: stop any running search, load the game,
+    // compute the limits and take the allowed root moves.
+    void prepareGo(const Position& pos, const std::vector<Move>& moves, const GoParameters& go);
+    // Whether the limits of the last "go" leave the search without an end.
+    bool withoutLimits() const { return maxTimeMs < 0 && depthLimit < 0 && nodeLimit < 0; }
     // Prepares a search of rootPosition and starts its thread.
     void startThread(int minTimeMs, int maxTimeMs, int depthLimit, int nodeLimit);
     // The search thread: book or search, the wait while pondering or

@@ -26,23 +26,24 @@ constexpr int SINGLE_MOVE_DEPTH = 2;
 
 }  // namespace
 
-void EngineControl::beginSearch(const Position& pos, const std::vector<Move>& moves, const GoParameters& go) {
+void EngineControl::prepareGo(const Position& pos, const std::vector<Move>& moves, const GoParameters& go) {
     haltThread();
     loadGame(pos, moves);
     limitsFromGo(go);
-    ponderActive = false;
-    infiniteActive = maxTimeMs < 0 && depthLimit < 0 && nodeLimit < 0;
     restrictMoves = go.restrictTo;
+}
+
+void EngineControl::beginSearch(const Position& pos, const std::vector<Move>& moves, const GoParameters& go) {
+    prepareGo(pos, moves, go);
+    ponderActive = false;
+    infiniteActive = withoutLimits();
     startThread(minTimeMs, maxTimeMs, depthLimit, nodeLimit);
 }
 
 void EngineControl::beginPonder(const Position& pos, const std::vector<Move>& moves, const GoParameters& go) {
-    haltThread();
-    loadGame(pos, moves);
-    limitsFromGo(go);  // kept for "ponderhit"; the ponder search itself has no limit
+    prepareGo(pos, moves, go);  // the limits are kept for "ponderhit"; the ponder search has none
     ponderActive = true;
     infiniteActive = false;
-    restrictMoves = go.restrictTo;
     startThread(-1, -1, -1, -1);
 }
 
@@ -131,7 +132,7 @@ void EngineControl::onPonderHit() {
         search->setTimeLimits(minTimeMs, maxTimeMs);
     }
     // Infinite first: the waiting thread reads the ponder flag first.
-    infiniteActive = maxTimeMs < 0 && depthLimit < 0 && nodeLimit < 0;
+    infiniteActive = withoutLimits();
     ponderActive = false;
 }
 
