@@ -223,6 +223,9 @@ private:
     int rookTerms(const Position& pos);
     int bishopTerms(const Position& pos, const Material& m, int scoreSoFar);
     void knightAttackSets(const Position& pos);
+    // Squares attacked by the knights of a set, all at once: no loop whose
+    // length (the number of knights) the branch predictor would have to guess.
+    static U64 knightAttackSet(U64 knights);
     int threatTerm(const Position& pos) const;
     int kingSafety(const Position& pos, const Material& m, int shelter) const;
     static int endGameScore(const Position& pos, const Material& m, int score);

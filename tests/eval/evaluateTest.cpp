@@ -358,6 +358,21 @@ TEST(EvaluateTest, ThreatTermOnACrowdedBoardDoesNotOverflow) {
     evaluate(pos);
 }
 
+// Against the table: every square alone, every pair, none and all.
+TEST(EvaluateTest, KnightAttackSetIsTheUnionOfTheTable) {
+    U64 all = 0;
+    for (int a = 0; a < 64; a++) {
+        all |= BitBoard::knightAttacks[a];
+        ASSERT_EQ(BitBoard::knightAttacks[a], EvaluateTestAccess::knightAttackSet(1ULL << a)) << a;
+        for (int b = a + 1; b < 64; b++)
+            ASSERT_EQ(BitBoard::knightAttacks[a] | BitBoard::knightAttacks[b],
+                      EvaluateTestAccess::knightAttackSet((1ULL << a) | (1ULL << b)))
+                << a << " " << b;
+    }
+    EXPECT_EQ(0u, EvaluateTestAccess::knightAttackSet(0));
+    EXPECT_EQ(all, EvaluateTestAccess::knightAttackSet(~0ULL));
+}
+
 TEST(EvaluateTest, KingAttackCounts) {
     // Black king g8: zone f8, h8, f7, g7, h7 and f6, g6, h6. The queen on d5
     // reaches f7 (its pawn ends the diagonal): one square, counted twice.

@@ -34,6 +34,7 @@ struct EvaluateTestAccess {
         return e.pawnTerms(pos, Material::of(pos), e.pawnEntry(pos));
     }
     static int materialTrade(const Material& m) { return Evaluate::materialTrade(m); }
+    static U64 knightAttackSet(U64 knights) { return Evaluate::knightAttackSet(knights); }
     static int castlingTerm(const Position& pos) { return castlingTerm(pos, Material::of(pos)); }
     static int castlingTerm(const Position& pos, const Material& m) { return Evaluate::castlingTerm(pos, m); }
     static int rookTerms(const Position& pos) {
