@@ -253,7 +253,16 @@ private:
     // The passed pawns against the defending king and the pawn race, for a
     // side whose opponent is below PASSED_SCALE_MATERIAL.
     static int passedPawnKingTerms(const Position& pos, const Material& m, const PawnScoreEntry& e);
-    static bool rookShutIn(int kingSq, U64 rooks, U64 pawns, int backRank);
+    // The two corner squares beside a king on b/c or f/g of its first rank,
+    // as a set of first-rank files; 0 on every other square. Indexed by the
+    // king square seen from its own side (black's mirrored by ^ 56).
+    static constexpr std::array<unsigned char, 64> shutInCorner = [] {
+        std::array<unsigned char, 64> t{};
+        t[1] = t[2] = 0x03;
+        t[5] = t[6] = 0xc0;
+        return t;
+    }();
+    static bool rookShutIn(int ownKingSq, int firstRankRooks, U64 pawns);
 };
 
 inline const Evaluate::PawnScoreEntry& Evaluate::pawnEntry(const Position& pos) const {
@@ -301,14 +310,13 @@ inline int Evaluate::castlingTerm(const Position& pos, const Material& m) {
 }
 
 // A king on f/g (or b/c) of its back rank with a rook in the corner beside
-// it and both pawns in front of them still on their files.
-inline bool Evaluate::rookShutIn(int kingSq, U64 rooks, U64 pawns, int backRank) {
-    const int base = 8 * backRank;
-    if ((kingSq == base + 5 || kingSq == base + 6) && (rooks & ((3ULL << 6) << base)) &&
-        (pawns & fileMask[6]) && (pawns & fileMask[7]))
-        return true;
-    return (kingSq == base + 1 || kingSq == base + 2) && (rooks & (3ULL << base)) && (pawns & fileMask[0]) &&
-           (pawns & fileMask[1]);
+// it and both pawns in front of them still on their files. ownKingSq is
+// seen from the side's own first rank, firstRankRooks are the side's rooks
+// on that rank as a set of files. The rook test comes first: it is almost
+// always false, so the branch on it is well predicted.
+inline bool Evaluate::rookShutIn(int ownKingSq, int firstRankRooks, U64 pawns) {
+    const int corner = shutInCorner[ownKingSq];
+    return (firstRankRooks & corner) != 0 && (fileSet(pawns) & corner) == corner;
 }
 
 // The shelter score of both kings from the shelter cache, filled on a miss.
@@ -327,9 +335,9 @@ inline int Evaluate::kingShelter(const Position& pos) {
 inline int Evaluate::kingSafety(const Position& pos, const Material& m, int shelter) const {
     const int wk = pos.whiteKingSquare, bk = pos.blackKingSquare;
     int k = shelter;
-    if (rankOf(wk) == 0 && rookShutIn(wk, pos.pieceBits[WHITE_ROOK], pos.pieceBits[WHITE_PAWN], 0))
+    if (rookShutIn(wk, static_cast<int>(pos.pieceBits[WHITE_ROOK] & 0xff), pos.pieceBits[WHITE_PAWN]))
         k -= SHUT_IN_ROOK_PENALTY;
-    if (rankOf(bk) == 7 && rookShutIn(bk, pos.pieceBits[BLACK_ROOK], pos.pieceBits[BLACK_PAWN], 7))
+    if (rookShutIn(bk ^ 56, static_cast<int>(pos.pieceBits[BLACK_ROOK] >> 56), pos.pieceBits[BLACK_PAWN]))
         k += SHUT_IN_ROOK_PENALTY;
     k += 4 * (attacksOnBlackKing - attacksOnWhiteKing);
     const int average = (m.nw + m.nb) / 2;

@@ -35,6 +35,9 @@ struct EvaluateTestAccess {
     }
     static int materialTrade(const Material& m) { return Evaluate::materialTrade(m); }
     static U64 knightAttackSet(U64 knights) { return Evaluate::knightAttackSet(knights); }
+    static bool rookShutIn(int ownKingSq, int firstRankRooks, U64 pawns) {
+        return Evaluate::rookShutIn(ownKingSq, firstRankRooks, pawns);
+    }
     static int castlingTerm(const Position& pos) { return castlingTerm(pos, Material::of(pos)); }
     static int castlingTerm(const Position& pos, const Material& m) { return Evaluate::castlingTerm(pos, m); }
     static int rookTerms(const Position& pos) {

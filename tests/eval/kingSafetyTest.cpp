@@ -146,12 +146,39 @@ TEST(KingSafetyTest, RookShutInByItsKing) {
         {"6k1/8/8/8/8/8/PP6/1RK5 w - - 0 1", -90, "c1, rook b1"},
         {"6k1/8/8/8/8/8/6PP/4K2R w - - 0 1", 0, "king on e1"},
         {"5kr1/6pp/8/8/8/8/8/4K3 w - - 0 1", 90, "black f8, rook g8"},
+        {"1rk5/p7/1p6/8/8/8/8/4K3 w - - 0 1", 90, "black c8, rook b8"},
+        {"1rk5/p7/8/8/8/8/8/4K3 w - - 0 1", 0, "black c8, no b-pawn"},
+        {"6k1/8/8/8/8/8/6PP/6K1 w - - 0 1", 0, "no rook"},
+        {"6k1/8/8/8/8/6PP/6K1/7R w - - 0 1", 0, "king on g2"},
     };
     const Material full = withPieces(4000, 4000);  // average above 3970: no fade
     expectTerm(cases, [&full](const Position& pos) {
         return EvaluateTestAccess::kingSafety(pos, full) - EvaluateTestAccess::kingShelter(pos) -
                4 * EvaluateTestAccess::kingAttackBalance(pos);
     });
+}
+
+// The rule square by square: a king on f1 or g1 with a rook on g1 or h1 and
+// pawns on the g- and h-files, or on b1 or c1 with a rook on a1 or b1 and
+// pawns on the a- and b-files. Every king square, every set of first-rank
+// rooks, every set of pawn files (one pawn a file, on ranks that vary).
+TEST(KingSafetyTest, RookShutInMatchesTheRuleOnEveryKingSquare) {
+    for (int files = 0; files < 256; files++) {
+        U64 pawns = 0;
+        for (int f = 0; f < 8; f++) {
+            if (files & (1 << f))
+                pawns |= 1ULL << squareOf(f, 1 + (f + files) % 6);
+        }
+        const bool gh = (files & 0xc0) == 0xc0, ab = (files & 0x03) == 0x03;
+        for (int king = 0; king < 64; king++) {
+            for (int rooks = 0; rooks < 256; rooks++) {
+                const bool expected = ((king == F1 || king == G1) && (rooks & 0xc0) && gh) ||
+                                      ((king == B1 || king == C1) && (rooks & 0x03) && ab);
+                ASSERT_EQ(expected, EvaluateTestAccess::rookShutIn(king, rooks, pawns))
+                    << king << " " << rooks << " " << files;
+            }
+        }
+    }
 }
 
 TEST(KingSafetyTest, KingAttacksAndFadeIn) {
