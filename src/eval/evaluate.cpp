@@ -150,21 +150,23 @@ int Evaluate::pieceSquareAndQueens(const Position& pos, const Material& m) {
 }
 
 // The side ahead in material is marked down when it has few pawns left, and
-// gains as the other side's material shrinks.
+// gains as the other side's material shrinks. From the leader's view, with
+// t = 30 * |D| / 100: -t + t * pawns / 552 while it has six pawns or fewer,
+// plus t - t * behind / 3970 while the other side has 3970 or less. Clamping
+// each figure to its bound makes its term 0 beyond the bound, so one formula
+// covers every case without a branch (the leader and the bounds change often
+// along the search), and the leader is picked by masks. Division truncates
+// toward zero, so the quotients can be taken unsigned and the sign put last.
 int Evaluate::materialTrade(const Material& m) {
     const int d = m.mw - m.mb;
-    if (d == 0)  // level material, common in the search: both terms are 0
-        return 0;
-    int score = 0;
-    const int t1 = -30 * d / 100;
-    const int leaderPawns = d > 0 ? m.pw : m.pb;
-    if (leaderPawns <= 552)
-        score += t1 + (-t1 * leaderPawns) / 552;
-    const int t2 = 30 * d / 100;
-    const int behindMaterial = d > 0 ? m.mb : m.mw;
-    if (behindMaterial <= 3970)
-        score += t2 + (-t2 * behindMaterial) / 3970;
-    return score;
+    const int blackLeads = d >> 31;  // all ones when black leads, else 0
+    const int whiteLeads = ~blackLeads;  // level material counts here: t is 0
+    const unsigned t = 30u * static_cast<unsigned>((d ^ blackLeads) - blackLeads) / 100u;
+    const unsigned leaderPawns = static_cast<unsigned>((m.pw & whiteLeads) | (m.pb & blackLeads));
+    const unsigned behindMaterial = static_cast<unsigned>((m.mb & whiteLeads) | (m.mw & blackLeads));
+    const int pawnsTerm = static_cast<int>(t * (leaderPawns < 552u ? leaderPawns : 552u) / 552u);
+    const int behindTerm = static_cast<int>(t * (behindMaterial < 3970u ? behindMaterial : 3970u) / 3970u);
+    return ((pawnsTerm - behindTerm) ^ blackLeads) - blackLeads;
 }
 
 int Evaluate::rookTerms(const Position& pos) {

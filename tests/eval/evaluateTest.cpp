@@ -273,6 +273,43 @@ TEST(EvaluateTest, MaterialTradeTerm) {
     }
 }
 
+// The material-trade terms written out case by case, as the reference.
+int materialTradeByCases(const Material& m) {
+    const int d = m.mw - m.mb;
+    if (d == 0)
+        return 0;
+    int score = 0;
+    const int t1 = -30 * d / 100;
+    const int leaderPawns = d > 0 ? m.pw : m.pb;
+    if (leaderPawns <= 552)
+        score += t1 + (-t1 * leaderPawns) / 552;
+    const int t2 = 30 * d / 100;
+    const int behindMaterial = d > 0 ? m.mb : m.mw;
+    if (behindMaterial <= 3970)
+        score += t2 + (-t2 * behindMaterial) / 3970;
+    return score;
+}
+
+TEST(EvaluateTest, MaterialTradeMatchesTheTermsCaseByCase) {
+    std::vector<int> wholes = {551, 552, 553, 3969, 3970, 3971, 20000, 47272};
+    for (int v = 0; v <= 6000; v += 23)
+        wholes.push_back(v);
+    const int pawnFigures[] = {0, 92, 460, 551, 552, 553, 736};
+    for (const int mw : wholes) {
+        for (const int mb : wholes) {
+            for (const int pw : pawnFigures) {
+                for (const int pb : pawnFigures) {
+                    if (pw > mw || pb > mb)
+                        continue;
+                    const Material m{mw, mb, pw, pb, mw - pw, mb - pb};
+                    ASSERT_EQ(materialTradeByCases(m), EvaluateTestAccess::materialTrade(m))
+                        << mw << " " << mb << " " << pw << " " << pb;
+                }
+            }
+        }
+    }
+}
+
 TEST(EvaluateTest, RookFilesMobilityAndSeventhRank) {
     const FenCase cases[] = {
         // a1 rook: 7 file squares and b1-d1: mobility 10 -> 13; open file 25.
