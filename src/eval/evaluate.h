@@ -279,9 +279,10 @@ inline const Evaluate::PawnScoreEntry& Evaluate::pawnEntry(const Position& pos) 
 inline int Evaluate::pawnTerms(const Position& pos, const Material& m, const PawnScoreEntry& e) const {
     int score = scaledPassedBonus(e.whitePassedBonus, m.nb) - scaledPassedBonus(e.blackPassedBonus, m.nw);
     score += e.structureScore;
-    // The king terms need passed pawns and a side short of pieces.
-    if ((e.whitePassedPawns | e.blackPassedPawns) &&
-        (m.nb < PASSED_SCALE_MATERIAL || m.nw < PASSED_SCALE_MATERIAL))
+    // The king terms need a side short of pieces and passed pawns. The
+    // material test comes first: it changes less often along a line.
+    if ((m.nb < PASSED_SCALE_MATERIAL || m.nw < PASSED_SCALE_MATERIAL) &&
+        (e.whitePassedPawns | e.blackPassedPawns))
         score += passedPawnKingTerms(pos, m, e);
     return score;
 }
