@@ -110,7 +110,7 @@ public:
     static U64 rookAttacks(int sq, U64 occupied) { return sliderAttacks(rookMagics[sq], occupied); }
     static U64 bishopAttacks(int sq, U64 occupied) { return sliderAttacks(bishopMagics[sq], occupied); }
     static U64 sliderAttacks(const Magic& m, U64 occupied) {
-        return m.attacks[int(((occupied & m.mask) * m.multiplier) >> m.shift)];
+        return m.attacks[((occupied & m.mask) * m.multiplier) >> m.shift];
     }
 
     static int direction(int from, int to) {
