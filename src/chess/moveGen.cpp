@@ -51,34 +51,18 @@ inline void keepKingCapture(MoveList& list, int from, int kingSq) {
     list.moves[0] = Move(from, kingSq, EMPTY, 0);
 }
 
-// The lowest count squares of targets.
-[[gnu::noinline]] U64 lowestSquares(U64 targets, int count) {
-    U64 kept = 0;
-    for (; targets && count > 0; targets &= targets - 1, count--)
-        kept |= targets & (0 - targets);
-    return kept;
-}
-
-// The targets whose moves still fit in the list, in emission order (by
-// ascending square): all of them while the list has room for 64 more moves,
-// as many as a bit board can name. The batch append below then stores with
-// no check per move and drop exactly the moves MoveList::add would drop.
-inline U64 fittingTargets(int size, U64 targets) {
-    return size <= MoveList::CAPACITY - 64 ? targets : lowestSquares(targets, MoveList::CAPACITY - size);
-}
-
-// Appends one move to each of targets, by ascending to-square, from the
-// square fromOf(to).
+// Appends one move to each of targets (not empty), by ascending to-square,
+// from the square fromOf(to). The stores run into the list's scratch room
+// when it fills up; the size kept is at most CAPACITY.
 template <typename FromOf>
 [[gnu::always_inline]] inline void appendMoves(MoveList& list, U64 targets, FromOf fromOf) {
-    if (!targets)
-        return;
     int n = list.size;
-    for (targets = fittingTargets(n, targets); targets; targets &= targets - 1) {
+    do {
         const int to = BitBoard::firstSquare(targets);
         list.moves[n++] = Move(fromOf(to), to, EMPTY, 0);
-    }
-    list.size = n;
+        targets &= targets - 1;
+    } while (targets);
+    list.size = n < MoveList::CAPACITY ? n : MoveList::CAPACITY;
 }
 
 // Appends one move per target of a piece. Returns true (with the list reset
@@ -90,7 +74,8 @@ template <typename FromOf>
         keepKingCapture(list, from, enemyKingSq);
         return true;
     }
-    appendMoves(list, targets, [from](int) { return from; });
+    if (targets)
+        appendMoves(list, targets, [from](int) { return from; });
     return false;
 }
 
@@ -124,8 +109,8 @@ template <bool White>
     }
     if (const U64 promo = toSquares & (BitBoard::RANK_1 | BitBoard::RANK_8))
         addPromotions(list, promo, step, promos);
-    appendMoves(list, toSquares & ~(BitBoard::RANK_1 | BitBoard::RANK_8),
-                [step](int to) { return to - step; });
+    if (const U64 plain = toSquares & ~(BitBoard::RANK_1 | BitBoard::RANK_8))
+        appendMoves(list, plain, [step](int to) { return to - step; });
     return false;
 }
 

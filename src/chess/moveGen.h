@@ -14,8 +14,13 @@ public:
     // set up from FEN come near the limit).
     struct MoveList {
         static constexpr int CAPACITY = 256;
+        // Scratch room past CAPACITY for the moves of one piece (a queen
+        // reaches 27 squares): the generators store a piece's moves with no
+        // room check and then cut size back to CAPACITY, which drops exactly
+        // the moves add() would drop.
+        static constexpr int SCRATCH = 27;
         union {
-            Move moves[CAPACITY];
+            Move moves[CAPACITY + SCRATCH];
         };
         int size;
 
