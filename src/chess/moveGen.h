@@ -73,28 +73,36 @@ public:
     static bool moveGivesCheck(const Position& pos, const Move& move);
 
     // What the gives-check test reads of a position, worked out once for
-    // all of its moves: by piece type (1 king .. 6 pawn), the squares from
-    // which a piece of the side to move attacks the enemy king, and the own
-    // pieces that stand alone between the enemy king and an own slider.
+    // all of its moves (the search makes one per node, so it is kept small).
     struct CheckInfo {
-        U64 directChecks[7];
+        // By piece type (index 0 king .. 5 pawn): the squares from which a
+        // piece of the side to move attacks the enemy king, and for the king
+        // and pawns their special targets too.
+        U64 checksOrSpecial[6];
+        // The squares on which a king or pawn move may be castling, a
+        // promotion or an en-passant capture.
+        U64 specialTargets;
+        // The own pieces that stand alone between the enemy king and an own
+        // slider.
         U64 discoverers;
         int enemyKingSquare;
 
         explicit CheckInfo(const Position& pos);
     };
-    // The same answer as moveGivesCheck(pos, move), for info made from pos:
-    // a plain move checks when its piece lands on a checking square or
-    // leaves a discovering square off the line to the enemy king; castling,
-    // promotions and en-passant captures take the full test.
+    // The same answer as moveGivesCheck(pos, move), for info made from pos
+    // and a pseudo-legal move: a plain move checks when its piece lands on a
+    // checking square or leaves a discovering square off the line to the
+    // enemy king; a king or pawn move to a special target takes the full
+    // test.
     static bool moveGivesCheck(const Position& pos, const Move& move, const CheckInfo& info) {
         const int from = move.from, to = move.to;
         const int t = pieceType(pos.board[from]);
-        if (move.promotion != EMPTY || (t == 1 && (to == from + 2 || to == from - 2)) ||
-            (t == 6 && pos.board[to] == EMPTY && ((to - from) & 7) != 0))
-            return moveGivesCheck(pos, move);
-        if (info.directChecks[t] & (1ULL << to))
+        const U64 target = 1ULL << to;
+        if (info.checksOrSpecial[t - 1] & target) {
+            if ((t == 1 || t == 6) && (info.specialTargets & target))
+                return moveGivesCheck(pos, move);
             return true;
+        }
         return (info.discoverers & (1ULL << from)) &&
                BitBoard::direction(to, info.enemyKingSquare) != BitBoard::direction(from, info.enemyKingSquare);
     }

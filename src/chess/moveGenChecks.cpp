@@ -58,7 +58,7 @@ bool attackedWithOccupancy(const Position& pos, int sq, U64 occ) {
 // from sq on occ. The first pieces of blockers met from sq are lifted, and
 // a slider seen only then has exactly one of them between it and sq. Lines
 // with no blocker on them, or no slider to move along them, need no look-up.
-U64 loneBlockers(int sq, U64 occ, U64 rookLines, U64 bishopLines, U64 blockers, U64 rookSliders,
+[[gnu::always_inline]] inline U64 loneBlockers(int sq, U64 occ, U64 rookLines, U64 bishopLines, U64 blockers, U64 rookSliders,
                  U64 bishopSliders) {
     const U64 rookBlockers = rookLines & blockers, bishopBlockers = bishopLines & blockers;
     U64 snipers = 0;
@@ -150,13 +150,19 @@ MoveGen::CheckInfo::CheckInfo(const Position& pos) {
     const U64 rookLines = BitBoard::rookAttacks(e, occ);
     const U64 bishopLines = BitBoard::bishopAttacks(e, occ);
     enemyKingSquare = e;
-    directChecks[0] = 0;
-    directChecks[1] = 0;
-    directChecks[2] = rookLines | bishopLines;
-    directChecks[3] = rookLines;
-    directChecks[4] = bishopLines;
-    directChecks[5] = BitBoard::knightAttacks[e];
-    directChecks[6] = white ? BitBoard::blackPawnAttacks[e] : BitBoard::whitePawnAttacks[e];
+    // A king move of two squares is castling; a pawn move to the last rank
+    // promotes, and one to the en-passant square captures en passant.
+    const U64 king = 1ULL << (white ? pos.whiteKingSquare : pos.blackKingSquare);
+    const U64 kingSpecial = (king << 2) | (king >> 2);
+    const int ep = pos.enPassantSquare;  // -1 when none
+    const U64 pawnSpecial = (white ? BitBoard::RANK_8 : BitBoard::RANK_1) | (U64(ep >= 0) << (ep & 63));
+    specialTargets = kingSpecial | pawnSpecial;
+    checksOrSpecial[0] = kingSpecial;
+    checksOrSpecial[1] = rookLines | bishopLines;
+    checksOrSpecial[2] = rookLines;
+    checksOrSpecial[3] = bishopLines;
+    checksOrSpecial[4] = BitBoard::knightAttacks[e];
+    checksOrSpecial[5] = (white ? BitBoard::blackPawnAttacks[e] : BitBoard::whitePawnAttacks[e]) | pawnSpecial;
 
     // Own pieces whose leaving their line uncovers an own slider.
     const U64 queens = pos.pieceBits[white ? WHITE_QUEEN : BLACK_QUEEN];
