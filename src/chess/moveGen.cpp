@@ -177,9 +177,7 @@ void genPseudoLegal(const Position& pos, MoveList& list) {
     const U64 pawns = pos.pieceBits[S::PAWN];
     const U64 single = S::forward(pawns) & empty;
     const U64 dbl = S::forward(single & S::DOUBLE_RANK) & empty;
-    U64 targets = opp;
-    if (pos.enPassantSquare >= 0)
-        targets |= 1ULL << pos.enPassantSquare;
+    const U64 targets = opp | MoveGen::enPassantTarget(pos);
     addPawnGroup<White>(list, single, S::PUSH, PromoSet::ALL, false, eKing, eSq);
     addPawnGroup<White>(list, dbl, 2 * S::PUSH, PromoSet::ALL, false, eKing, eSq);
     if (addPawnGroup<White>(list, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::ALL, true, eKing, eSq)) return;
@@ -222,9 +220,7 @@ void genCheckEvasions(const Position& pos, MoveList& list) {
     const U64 pawns = pos.pieceBits[S::PAWN];
     const U64 single = S::forward(pawns) & empty;
     const U64 dbl = S::forward(single & S::DOUBLE_RANK) & empty;
-    U64 targets = opp & t;
-    if (pos.enPassantSquare >= 0)
-        targets |= 1ULL << pos.enPassantSquare;
+    const U64 targets = (opp & t) | MoveGen::enPassantTarget(pos);
     addPawnGroup<White>(list, single & t, S::PUSH, PromoSet::ALL, false, eKing, eSq);
     addPawnGroup<White>(list, dbl & t, 2 * S::PUSH, PromoSet::ALL, false, eKing, eSq);
     if (addPawnGroup<White>(list, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::ALL, true, eKing, eSq)) return;
@@ -258,9 +254,7 @@ void genCaptures(const Position& pos, MoveList& list) {
         if (addPieceMoves(list, sq, BitBoard::kingAttacks[sq] & opp, eKing, eSq)) return;
     }
     const U64 pawns = pos.pieceBits[S::PAWN];
-    U64 targets = opp;
-    if (pos.enPassantSquare >= 0)
-        targets |= 1ULL << pos.enPassantSquare;
+    const U64 targets = opp | MoveGen::enPassantTarget(pos);
     addPawnGroup<White>(list, S::forward(pawns) & empty & S::LAST_RANK, S::PUSH, PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
     if (addPawnGroup<White>(list, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq)) return;
     addPawnGroup<White>(list, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq);
@@ -322,9 +316,7 @@ void genCapturesAndChecks(const Position& pos, MoveList& list) {
     }
 
     const U64 pawns = pos.pieceBits[S::PAWN];
-    U64 targets = opp;
-    if (pos.enPassantSquare >= 0)
-        targets |= 1ULL << pos.enPassantSquare;
+    const U64 targets = opp | MoveGen::enPassantTarget(pos);
     if (addPawnGroup<White>(list, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq)) return;
     if (addPawnGroup<White>(list, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq)) return;
 

@@ -62,6 +62,13 @@ public:
         return false;
     }
 
+    // The en-passant square as a bit board, empty when there is none;
+    // worked out without a branch.
+    static U64 enPassantTarget(const Position& pos) {
+        const int ep = pos.enPassantSquare;  // -1 when none
+        return U64(ep >= 0) << (ep & 63);
+    }
+
     // Whether the side to move is in check.
     static bool isInCheck(const Position& pos) {
         return attackedByOpponent(pos, pos.whiteToMove ? pos.whiteKingSquare : pos.blackKingSquare);

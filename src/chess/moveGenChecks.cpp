@@ -154,8 +154,7 @@ MoveGen::CheckInfo::CheckInfo(const Position& pos) {
     // promotes, and one to the en-passant square captures en passant.
     const U64 king = 1ULL << (white ? pos.whiteKingSquare : pos.blackKingSquare);
     const U64 kingSpecial = (king << 2) | (king >> 2);
-    const int ep = pos.enPassantSquare;  // -1 when none
-    const U64 pawnSpecial = (white ? BitBoard::RANK_8 : BitBoard::RANK_1) | (U64(ep >= 0) << (ep & 63));
+    const U64 pawnSpecial = (white ? BitBoard::RANK_8 : BitBoard::RANK_1) | enPassantTarget(pos);
     specialTargets = kingSpecial | pawnSpecial;
     checksOrSpecial[0] = kingSpecial;
     checksOrSpecial[1] = rookLines | bishopLines;
