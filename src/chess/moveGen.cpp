@@ -68,22 +68,21 @@ template <typename FromOf>
 // Appends one move per target of a piece. Returns true (with the list reset
 // to the king capture) when the enemy king is among the targets. This and
 // addPawnGroup are expanded at every call (the compiler's own choice leaves
-// some calls out of line).
+// some calls out of line); both leave at their first test when there is
+// nothing to add, as most pieces in the capture generators.
 [[gnu::always_inline]] inline bool addPieceMoves(MoveList& list, int from, U64 targets, U64 enemyKing, int enemyKingSq) {
+    if (!targets)
+        return false;
     if (targets & enemyKing) {
         keepKingCapture(list, from, enemyKingSq);
         return true;
     }
-    if (targets)
-        appendMoves(list, targets, [from](int) { return from; });
+    appendMoves(list, targets, [from](int) { return from; });
     return false;
 }
 
 enum class PromoSet { ALL, QUEEN_KNIGHT };
 
-// Appends one pawn group (all pawns moved by the same step): promotions
-// first, ascending, then the other to-squares. Capture groups apply the
-// king-capture rule first.
 // The promotions of a pawn group, by ascending to-square. Kept out of line:
 // the groups that promote are few, and the common path stays short.
 [[gnu::noinline]] void addPromotions(MoveList& list, U64 promo, int step, PromoSet promos) {
@@ -100,9 +99,14 @@ enum class PromoSet { ALL, QUEEN_KNIGHT };
     }
 }
 
+// Appends one pawn group (all pawns moved by the same step): promotions
+// first, ascending, then the other to-squares. Capture groups apply the
+// king-capture rule first.
 template <bool White>
 [[gnu::always_inline]] inline bool addPawnGroup(MoveList& list, U64 toSquares, int step, PromoSet promos,
                                                 bool capture, U64 enemyKing, int enemyKingSq) {
+    if (!toSquares)
+        return false;
     if (capture && (toSquares & enemyKing)) {
         keepKingCapture(list, enemyKingSq - step, enemyKingSq);
         return true;
