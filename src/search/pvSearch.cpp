@@ -257,7 +257,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             }
         }
     }
-    int pickKeys[MoveGen::MoveList::CAPACITY];
+    alignas(16) int pickKeys[pickKeysEnd(MoveGen::MoveList::CAPACITY)];
     int firstPick = -1;  // the first scored pick, found while the keys are set
     if (!restUnscored) {
         assignMoveScores(list, ply, 0);

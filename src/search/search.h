@@ -109,28 +109,49 @@ public:
     // Ordering scores stay far inside 24 bits.
     static int pickKey(const MoveGen::MoveList& list, int index) { return list.moves[index].score * 256 + (255 - index); }
     static int pickIndex(int key) { return 255 - (key & 255); }
-    // Sets keys[from..list.size-1] and returns bestFromKeys(keys, from,
-    // list.size), found on the way.
+    // The maximum is taken over whole aligned groups of keys, with no odd
+    // ends to branch on: taken positions and the padding after the list
+    // hold NO_KEY, below every real key. A key array has room for
+    // pickKeysEnd(CAPACITY) entries.
+    static constexpr int PICK_GROUP = 4;
+    static constexpr int NO_KEY = INT_MIN;
+    static constexpr int pickKeysEnd(int size) { return (size + PICK_GROUP - 1) & -PICK_GROUP; }
+    // Sets keys[from..list.size-1] (and the padding of the groups that
+    // range touches) and returns bestFromKeys(keys, from, list.size),
+    // found on the way.
     static int setPickKeys(const MoveGen::MoveList& list, int from, int* keys) {
-        int best = INT_MIN;
+        for (int j = from & -PICK_GROUP; j < from; j++)
+            keys[j] = NO_KEY;
+        int best = NO_KEY;
         for (int j = from; j < list.size; j++) {
             keys[j] = pickKey(list, j);
             best = keys[j] > best ? keys[j] : best;
         }
+        for (int j = list.size; j < pickKeysEnd(list.size); j++)
+            keys[j] = NO_KEY;
         return pickIndex(best);
     }
     static int bestFromKeys(const int* keys, int i, int size) {
-        int best = keys[i];
-        for (int j = i + 1; j < size; j++)
-            best = keys[j] > best ? keys[j] : best;
-        return pickIndex(best);
+        int best[PICK_GROUP];
+        for (int k = 0; k < PICK_GROUP; k++)
+            best[k] = NO_KEY;
+        const int end = pickKeysEnd(size);
+        for (int j = i & -PICK_GROUP; j < end; j += PICK_GROUP)
+            for (int k = 0; k < PICK_GROUP; k++)
+                best[k] = keys[j + k] > best[k] ? keys[j + k] : best[k];
+        int top = best[0];
+        for (int k = 1; k < PICK_GROUP; k++)
+            top = best[k] > top ? best[k] : top;
+        return pickIndex(top);
     }
-    // takeToPosition, keeping the key of the entry moved to best.
+    // takeToPosition, keeping the key of the entry moved to best; position
+    // i is taken.
     static void takeToPosition(MoveGen::MoveList& list, int i, int best, int* keys) {
         if (best != i) {
             takeToPosition(list, i, best);
             keys[best] = pickKey(list, best);
         }
+        keys[i] = NO_KEY;
     }
     // Swaps list[best] into position i.
     static void takeToPosition(MoveGen::MoveList& list, int i, int best) {

@@ -170,6 +170,40 @@ TEST(SearchTest, MoveScoresAndKillers) {
         EXPECT_EQ(copy.moves[i].score, list.moves[i].score);
 }
 
+// Picking by keys, from the first position or from the second as after a
+// hash move, takes the same moves in the same order as pickBest, ties
+// included; lists of every length up to the capacity, scores from a narrow
+// range so that equal scores are common.
+TEST(SearchTest, KeyPicksFollowPickBest) {
+    U64 seed = 0x9E3779B97F4A7C15ULL;
+    auto next = [&seed](int n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((seed >> 33) % static_cast<U64>(n));
+    };
+    for (int size = 1; size <= MoveGen::MoveList::CAPACITY; size++) {
+        for (const int from : {0, 1}) {
+            if (from >= size)
+                continue;
+            MoveGen::MoveList list;
+            for (int j = 0; j < size; j++)
+                list.moves[j] = Move(j % 64, j / 4, EMPTY, next(7) - 3 + (next(8) == 0 ? 5000 : 0));
+            list.size = size;
+            MoveGen::MoveList plain = list;
+            int keys[Search::pickKeysEnd(MoveGen::MoveList::CAPACITY)];
+            std::fill(std::begin(keys), std::end(keys), 12345);  // stale contents
+            int pick = Search::setPickKeys(list, from, keys);
+            for (int i = from; i < size; i++) {
+                Search::pickBest(plain, i);
+                if (i > from)
+                    pick = Search::bestFromKeys(keys, i, size);
+                Search::takeToPosition(list, i, pick, keys);
+                ASSERT_TRUE(list.moves[i] == plain.moves[i] && list.moves[i].score == plain.moves[i].score)
+                    << "size " << size << " from " << from << " position " << i;
+            }
+        }
+    }
+}
+
 // Whether the side to move can force mate within n moves (brute force).
 bool forcesMate(Position& pos, int n) {
     MoveGen::MoveList moves = TextIO::legalMoves(pos);
