@@ -60,19 +60,15 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
 
     // Guard of the fixed per-ply arrays: the last ply is evaluated statically.
     if (ply >= MAX_PLY - 1)
-        return evaluator.evaluatePosition(pos);
+        return lastPlyScore();
 
     // 1. Limits.
     if (nodesUntilTimeCheck <= 0)
         checkLimits();
 
     // 2. Statistics.
-    if (collectStats) {
-        if (ply <= 19)
-            nodesByPly[ply]++;
-        if (depth <= 159)
-            nodesByDepth[depth / 8]++;
-    }
+    if (collectStats)
+        countNode(ply, depth);
 
     // 3. Fifty-move rule.
     if (pos.halfMoveClock >= 100)
@@ -95,23 +91,13 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             const int s = TranspositionTable::scoreFromTable(e.score, ply);
             const int absS = s < 0 ? -s : s;
             if (nullWindow && (e.depth >= depth || e.depth >= (32000 - absS) * 8)) {
-                const Move tm = e.move();
-                auto recordKiller = [&] {
-                    if (!tm.isEmpty() && pos.board[tm.to] == EMPTY && ply <= MAX_PLY - 1) {
-                        const int c = compactKiller(tm);
-                        if (c != killerMoves[ply].first) {
-                            killerMoves[ply].second = killerMoves[ply].first;
-                            killerMoves[ply].first = c;
-                        }
-                    }
-                };
                 if (e.bound == TranspositionTable::EXACT) {
                     if (s > alpha)
-                        recordKiller();
+                        recordTableKiller(e.move(), ply);
                     return s;
                 }
                 if (e.bound == TranspositionTable::LOWER && s >= beta) {
-                    recordKiller();
+                    recordTableKiller(e.move(), ply);
                     return s;
                 }
                 if (e.bound == TranspositionTable::UPPER && s <= alpha)
@@ -155,14 +141,9 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     if (withinMateBounds(alpha) && depth <= RAZOR_MAX_DEPTH && nullWindow) {
         computeEval();
         if (eval < alpha - (RAZOR_MARGIN - 1)) {
-            depthZeroEval = eval;
-            const int q = quiescenceSearch(alpha - RAZOR_MARGIN, alpha - (RAZOR_MARGIN - 1), ply, 0, inCheck);
-            if (q < alpha - (RAZOR_MARGIN - 1)) {
-                Move m = noMove;
-                m.score = q;
-                hashTable->store(key, m, TranspositionTable::UPPER, ply, depth, depthZeroEval);
+            const int q = razoredScore(alpha, ply, depth, inCheck, key, eval);
+            if (q != NO_SCORE)
                 return q;
-            }
         }
     }
 
@@ -182,39 +163,9 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         }
         // Null move.
         if (depth >= NULL_MOVE_MIN_DEPTH && plyStack[ply].allowNullMove && withinMateBounds(beta)) {
-            if (sideToMoveAttacksEnemyKing())
-                return 32000 - ply;
-            bool tryNull = hasPiecesAndPawns(pos);
-            if (tryNull) {
-                computeEval();
-                tryNull = eval >= beta;
-            }
-            if (tryNull) {
-                const int r = nullMoveReduction(depth);
-                const int savedEp = pos.enPassantSquare;
-                pos.setWhiteMove(!pos.whiteToMove);
-                pos.setEnPassantSquare(-1);
-                plyStack[ply + 1].allowNullMove = false;
-                const int s = -pvSearch(-beta, -beta + 1, ply + 1, depth - r, -1, false);
-                plyStack[ply + 1].allowNullMove = true;
-                pos.setEnPassantSquare(savedEp);
-                pos.setWhiteMove(!pos.whiteToMove);
-                if (s >= beta) {
-                    const int v = s <= MATE_BOUND ? s : beta;
-                    storeResult(v, TranspositionTable::LOWER);
-                    return v;
-                }
-                // Threat test: the null move's refutation is connected with
-                // the reduced move that led here, so that move is re-searched.
-                if (plyStack[ply - 1].reduction > 0 && depth <= THREAT_TEST_MAX_DEPTH) {
-                    const Move& p = plyStack[ply - 1].currentMove;
-                    const Move& t = plyStack[ply + 1].bestMove;
-                    if (p.from != p.to && t.from != t.to &&
-                        (t.from == p.to || t.to == p.from ||
-                         (BitBoard::squaresBetween[t.from][t.to] & (1ULL << p.from))))
-                        return alpha;
-                }
-            }
+            const int v = nullMoveScore(alpha, beta, ply, depth, key, eval);
+            if (v != NO_SCORE)
+                return v;
         }
         // Futility set-up.
         if (depth <= FUTILITY_MAX_DEPTH && withinMateBounds(alpha) && withinMateBounds(beta)) {
@@ -225,18 +176,8 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     }
 
     // 10. Internal iterative deepening.
-    if (depth >= IID_MIN_DEPTH && !haveHashMove && (!nullWindow || depth >= IID_NULL_WINDOW_MIN_DEPTH)) {
-        {
-            const int iidDepth = nullWindow ? (3 * depth) / 8 : depth - 2 * PLY;
-            pvSearch(alpha, beta, ply, iidDepth, -1, inCheck);
-            TranspositionTable::Entry e;
-            hashTable->lookup(key, e);
-            if (e.bound != TranspositionTable::EMPTY_SLOT) {
-                hashMove = e.move();
-                haveHashMove = !hashMove.isEmpty();
-            }
-        }
-    }
+    if (depth >= IID_MIN_DEPTH && !haveHashMove && (!nullWindow || depth >= IID_NULL_WINDOW_MIN_DEPTH))
+        haveHashMove = iidHashMove(alpha, beta, ply, depth, inCheck, key, hashMove);
 
     // 11. Generation and placement of the hash move.
     MoveGen::MoveList list;
@@ -465,16 +406,96 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     return best;
 }
 
+// The stages below run at few nodes; kept out of pvSearch, they leave its
+// common path short.
+
+int Search::lastPlyScore() { return evaluator.evaluatePosition(position); }
+
+void Search::countNode(int ply, int depth) {
+    if (ply <= 19)
+        nodesByPly[ply]++;
+    if (depth <= 159)
+        nodesByDepth[depth / 8]++;
+}
+
+void Search::pushKiller(const Move& m, int ply) {
+    const int c = compactKiller(m);
+    if (c != killerMoves[ply].first) {
+        killerMoves[ply].second = killerMoves[ply].first;
+        killerMoves[ply].first = c;
+    }
+}
+
+void Search::recordTableKiller(const Move& m, int ply) {
+    if (!m.isEmpty() && position.board[m.to] == EMPTY && ply <= MAX_PLY - 1)
+        pushKiller(m, ply);
+}
+
+int Search::razoredScore(int alpha, int ply, int depth, bool inCheck, U64 key, int eval) {
+    depthZeroEval = eval;
+    const int q = quiescenceSearch(alpha - RAZOR_MARGIN, alpha - (RAZOR_MARGIN - 1), ply, 0, inCheck);
+    if (q >= alpha - (RAZOR_MARGIN - 1))
+        return NO_SCORE;
+    Move m = noMove;
+    m.score = q;
+    hashTable->store(key, m, TranspositionTable::UPPER, ply, depth, depthZeroEval);
+    return q;
+}
+
+int Search::nullMoveScore(int alpha, int beta, int ply, int depth, U64 key, int& eval) {
+    Position& pos = position;
+    if (sideToMoveAttacksEnemyKing())
+        return 32000 - ply;
+    if (!hasPiecesAndPawns(pos))
+        return NO_SCORE;
+    if (eval == -32767)
+        eval = evaluator.evaluatePosition(pos);
+    if (eval < beta)
+        return NO_SCORE;
+    const int r = nullMoveReduction(depth);
+    const int savedEp = pos.enPassantSquare;
+    pos.setWhiteMove(!pos.whiteToMove);
+    pos.setEnPassantSquare(-1);
+    plyStack[ply + 1].allowNullMove = false;
+    const int s = -pvSearch(-beta, -beta + 1, ply + 1, depth - r, -1, false);
+    plyStack[ply + 1].allowNullMove = true;
+    pos.setEnPassantSquare(savedEp);
+    pos.setWhiteMove(!pos.whiteToMove);
+    if (s >= beta) {
+        Move m = noMove;
+        m.score = s <= MATE_BOUND ? s : beta;
+        hashTable->store(key, m, TranspositionTable::LOWER, ply, depth, eval);
+        return m.score;
+    }
+    // Threat test: the null move's refutation is connected with the reduced
+    // move that led here, so that move is re-searched.
+    if (plyStack[ply - 1].reduction > 0 && depth <= THREAT_TEST_MAX_DEPTH) {
+        const Move& p = plyStack[ply - 1].currentMove;
+        const Move& t = plyStack[ply + 1].bestMove;
+        if (p.from != p.to && t.from != t.to &&
+            (t.from == p.to || t.to == p.from || (BitBoard::squaresBetween[t.from][t.to] & (1ULL << p.from))))
+            return alpha;
+    }
+    return NO_SCORE;
+}
+
+bool Search::iidHashMove(int alpha, int beta, int ply, int depth, bool inCheck, U64 key, Move& hashMove) {
+    const bool nullWindow = beta == alpha + 1;
+    const int iidDepth = nullWindow ? (3 * depth) / 8 : depth - 2 * PLY;
+    pvSearch(alpha, beta, ply, iidDepth, -1, inCheck);
+    TranspositionTable::Entry e;
+    hashTable->lookup(key, e);
+    if (e.bound == TranspositionTable::EMPTY_SLOT)
+        return false;
+    hashMove = e.move();
+    return !hashMove.isEmpty();
+}
+
 void Search::updateHistoryOnCutoff(const MoveGen::MoveList& list, int i, int depth, int ply) {
     const Position& pos = position;
     const Move& m = list.moves[i];
-    if (ply <= MAX_PLY - 1) {
-        const int c = compactKiller(m);
-        if (c != killerMoves[ply].first) {
-            killerMoves[ply].second = killerMoves[ply].first;
-            killerMoves[ply].first = c;
-        }
-    }
+    if (ply <= MAX_PLY - 1)
+        pushKiller(m, ply);
     const int inc = depth / 8;
     const int mover = pos.board[m.from];
     HistoryEntry& h = historyTable[mover][m.to];

@@ -213,7 +213,7 @@ private:
     int exchange(const Move& m);
     int elapsedMs() const;
     int nodesPerSecond() const;
-    void checkLimits();
+    [[gnu::cold]] void checkLimits();
     bool sideToMoveAttacksEnemyKing() const;
     // Written here so that each node's test is inlined.
     bool isRepetition() const {
@@ -229,8 +229,23 @@ private:
         }
         return false;
     }
-    int fiftyMoveScore(int ply, bool inCheck);
-    bool dropMoveForWeakPlay(const Move& m, int ply, bool capture) const;
+    // Rare stages of pvSearch, out of its line. NO_SCORE: the node goes on.
+    static constexpr int NO_SCORE = INT_MIN;
+    [[gnu::cold]] int fiftyMoveScore(int ply, bool inCheck);
+    [[gnu::cold]] int lastPlyScore();
+    [[gnu::cold]] void countNode(int ply, int depth);
+    void pushKiller(const Move& m, int ply);
+    // After a table cut-off: a quiet table move becomes the first killer.
+    [[gnu::noinline]] void recordTableKiller(const Move& m, int ply);
+    // The quiescence score when razoring fails the node low, else NO_SCORE.
+    [[gnu::noinline]] int razoredScore(int alpha, int ply, int depth, bool inCheck, U64 key, int eval);
+    // The king capture, null-move cut-off or threat-test score that ends
+    // the node, else NO_SCORE; evaluates into eval when it needs the score.
+    [[gnu::noinline]] int nullMoveScore(int alpha, int beta, int ply, int depth, U64 key, int& eval);
+    // Internal iterative deepening: searches the node shallower and reads
+    // back the table move; whether there is one.
+    [[gnu::noinline]] bool iidHashMove(int alpha, int beta, int ply, int depth, bool inCheck, U64 key, Move& hashMove);
+    [[gnu::cold]] bool dropMoveForWeakPlay(const Move& m, int ply, bool capture) const;
     void updateHistoryOnCutoff(const MoveGen::MoveList& list, int i, int depth, int ply);
     void printRootLine(const Move& m, int score, const char* tail);
     void printStatistics(int depth);
