@@ -2,6 +2,7 @@
 // horizon, pruning before the moves, generation, then the move loop with
 // extensions, reductions, late-move pruning, weak play and the killer and
 // history updates.
+#include <algorithm>
 #include <cmath>
 
 #include "search/search.h"
@@ -17,11 +18,17 @@ bool withinMateBounds(int bound) { return bound >= -MATE_BOUND && bound <= MATE_
 constexpr int RAZOR_MAX_DEPTH = 31;
 constexpr int RAZOR_MARGIN = 250;
 
+// The margins and move-count limits below go by whole plies of depth: up
+// to 1, 2, 3, 4 and more. A table look-up rather than a chain of tests.
+int depthBand(int depth) { return std::clamp((depth - 1) >> 3, 0, 4); }
+
 // Reverse futility margins by depth (up to 1, 2, 3 and 39/8 plies).
-int reverseFutilityMargin(int depth) { return depth <= 8 ? 204 : depth <= 16 ? 420 : depth <= 24 ? 533 : 788; }
+constexpr int REVERSE_FUTILITY_MARGINS[5] = {204, 420, 533, 788, 788};
+int reverseFutilityMargin(int depth) { return REVERSE_FUTILITY_MARGINS[depthBand(depth)]; }
 constexpr int FUTILITY_MAX_DEPTH = 39;
 // Futility margins by depth.
-int futilityMargin(int depth) { return depth <= 8 ? 61 : depth <= 16 ? 144 : depth <= 24 ? 268 : 334; }
+constexpr int FUTILITY_MARGINS[5] = {61, 144, 268, 334, 334};
+int futilityMargin(int depth) { return FUTILITY_MARGINS[depthBand(depth)]; }
 
 constexpr int NULL_MOVE_MIN_DEPTH = 24;
 int nullMoveReduction(int depth) { return depth > 48 ? 32 : 24; }
@@ -31,9 +38,8 @@ constexpr int IID_MIN_DEPTH = 33;
 constexpr int IID_NULL_WINDOW_MIN_DEPTH = 65;
 
 // Late-move pruning: moves from this list position on are skipped.
-int moveCountLimit(int depth) {
-    return depth <= 8 ? 3 : depth <= 16 ? 6 : depth <= 24 ? 12 : depth <= 32 ? 24 : 256;
-}
+constexpr int MOVE_COUNT_LIMITS[5] = {3, 6, 12, 24, 256};
+int moveCountLimit(int depth) { return MOVE_COUNT_LIMITS[depthBand(depth)]; }
 constexpr int REDUCTION_MIN_DEPTH = 24;
 constexpr int HASH_MOVE_SCORE = 10000;
 constexpr int EVEN_TRADE_MARGIN = 45;
@@ -214,11 +220,13 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     bool legalSeen = false;
     int lateCount = 0;
     const int enemyKing = pos.whiteToMove ? BLACK_KING : WHITE_KING;
+    const int lateMoveLimit = moveCountLimit(depth);
 
     // Quiet moves and losing captures with low ordering scores may be
-    // reduced or pruned.
+    // reduced or pruned. (The move-loop tests are combined without jumps
+    // where their outcomes follow no pattern.)
     auto isReducible = [](const Move& x, bool capture) {
-        return x.score <= 52 && x.promotion == EMPTY && (!capture || x.score < 0);
+        return (x.score <= 52) & (x.promotion == EMPTY) & (!capture | (x.score < 0));
     };
     // Whether the moves from list position k on would all be skipped by
     // late-move pruning (the scores there are final ordering scores).
@@ -271,14 +279,15 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         const bool givesCheck = MoveGen::moveGivesCheck(pos, m, checkInfo);
         const bool reducible = isReducible(m, capture);
         const bool passerPush = reducible && isPasserPush(pos, m, mover);  // only read for reducible moves
+        const bool quietLate = reducible & !givesCheck & !passerPush;
         int s;
         bool searched = true;
 
         // 3. Late-move pruning. A pruned move leaves no trace, and nothing
         // changes while moves are only pruned: once every move still to come
         // would be pruned too, the loop may stop here.
-        if (reducible && legalSeen && !givesCheck && !passerPush) {
-            if (withinMateBounds(alpha) && withinMateBounds(beta) && i >= moveCountLimit(depth)) {
+        if (quietLate & legalSeen) {
+            if (withinMateBounds(alpha) && withinMateBounds(beta) && i >= lateMoveLimit) {
                 if (!restLookedAt) {
                     restLookedAt = true;
                     if (onlyPrunableFrom(i + 1))
@@ -327,7 +336,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             // 5. Depth and reduction.
             const int newDepth = depth + moveExt - PLY;
             int r = 0;
-            if (depth >= REDUCTION_MIN_DEPTH && reducible && moveExt == 0 && !givesCheck && !passerPush) {
+            if ((depth >= REDUCTION_MIN_DEPTH) & quietLate & (moveExt == 0)) {
                 lateCount++;
                 r = (lateCount <= 3 || depth == REDUCTION_MIN_DEPTH || capture) ? PLY : 2 * PLY;
             }
@@ -363,7 +372,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             s = -pvSearch(-b, -alpha, ply + 1, newDepth - r, childRecapture, givesCheck);
 
             // 8. Re-search, at most once.
-            if ((r > 0 && s > alpha) || (r == 0 && s > alpha && s < beta && b != beta && s != mated)) {
+            if (s > alpha && (r > 0 || (s < beta && b != beta && s != mated))) {
                 plyStack[ply].reduction = 0;
                 s = -pvSearch(-beta, -alpha, ply + 1, newDepth, childRecapture, givesCheck);
             }

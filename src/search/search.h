@@ -145,12 +145,12 @@ public:
         return pickIndex(top);
     }
     // takeToPosition, keeping the key of the entry moved to best; position
-    // i is taken.
+    // i is taken. No jump on best == i, where the swap changes nothing.
     static void takeToPosition(MoveGen::MoveList& list, int i, int best, int* keys) {
-        if (best != i) {
-            takeToPosition(list, i, best);
-            keys[best] = pickKey(list, best);
-        }
+        const Move t = list.moves[i];
+        list.moves[i] = list.moves[best];
+        list.moves[best] = t;
+        keys[best] = pickKey(list, best);
         keys[i] = NO_KEY;
     }
     // Swaps list[best] into position i.
