@@ -127,6 +127,11 @@ int Search::staticExchange(const Move& m) { return exchange<false>(m); }
 int Search::staticExchangeSign(const Move& m) { return exchange<true>(m); }
 
 void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
+    int keys[PICK_KEY_ROOM];
+    assignMoveScores(list, ply, start, keys);
+}
+
+int Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start, int* keys) {
     const Position& pos = position;
     // The four killer slots this ply consults, read once; a slot out of
     // reach reads as a value no compact move takes.
@@ -143,6 +148,8 @@ void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
     for (const int k : {killer1, killer2, killer3, killer4})
         if (k != NO_SLOT)
             killerTargets |= 1ULL << ((k >> 6) & 63);
+    padPickKeys(keys, start, list.size);
+    int bestKey = NO_KEY;
     for (int i = start; i < list.size; i++) {
         Move& m = list.moves[i];
         const int victim = pos.board[m.to];
@@ -175,6 +182,8 @@ void Search::assignMoveScores(MoveGen::MoveList& list, int ply, int start) {
             }
             m.score = base + score;
         }
+        bestKey = setPickKey(list, i, keys, bestKey);
     }
+    return pickIndex(bestKey);
 }
 

@@ -204,11 +204,10 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             }
         }
     }
-    alignas(16) int pickKeys[pickKeysEnd(MoveGen::MoveList::CAPACITY)];
+    alignas(16) int pickKeys[PICK_KEY_ROOM];
     int firstPick = -1;  // the first scored pick, found while the keys are set
     if (!restUnscored) {
-        assignMoveScores(list, ply, 0);
-        firstPick = setPickKeys(list, 0, pickKeys);
+        firstPick = assignMoveScores(list, ply, 0, pickKeys);
     }
 
     // The move loop.
@@ -255,8 +254,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             // the hash move, taken without a scan
         } else {
             if (i == 1 && restUnscored) {
-                assignMoveScores(list, ply, 1);
-                firstPick = setPickKeys(list, 1, pickKeys);
+                firstPick = assignMoveScores(list, ply, 1, pickKeys);
                 restUnscored = false;
             }
             const int pick = nextBest >= 0    ? nextBest

@@ -83,6 +83,9 @@ public:
     int staticExchangeSign(const Move& m);
     // Ordering scores for list.moves[start..size-1].
     void assignMoveScores(MoveGen::MoveList& list, int ply, int start);
+    // The same, with the pick keys set on the way as setPickKeys(list,
+    // start, keys) sets them; returns its first pick.
+    int assignMoveScores(MoveGen::MoveList& list, int ply, int start, int* keys);
     // Victim and attacker ranks by piece code.
     static constexpr int mvvLvaRank[PIECE_COUNT] = {0, 5, 4, 3, 2, 2, 1, 5, 4, 3, 2, 2, 1};
     // 8 * victim rank - attacker rank (the quiescence search's ordering).
@@ -111,25 +114,34 @@ public:
     static int pickIndex(int key) { return 255 - (key & 255); }
     // The maximum is taken over whole aligned groups of keys, with no odd
     // ends to branch on: taken positions and the padding after the list
-    // hold NO_KEY, below every real key. A key array has room for
-    // pickKeysEnd(CAPACITY) entries.
+    // hold NO_KEY, below every real key. A key array has PICK_KEY_ROOM
+    // entries.
     static constexpr int PICK_GROUP = 4;
     static constexpr int NO_KEY = INT_MIN;
-    static constexpr int pickKeysEnd(int size) { return (size + PICK_GROUP - 1) & -PICK_GROUP; }
+    static constexpr int PICK_KEY_ROOM = MoveGen::MoveList::CAPACITY + PICK_GROUP;
+    static int pickKeysEnd(int size) { return (size + PICK_GROUP - 1) & -PICK_GROUP; }
     // Sets keys[from..list.size-1] (and the padding of the groups that
     // range touches) and returns bestFromKeys(keys, from, list.size),
     // found on the way.
     static int setPickKeys(const MoveGen::MoveList& list, int from, int* keys) {
+        padPickKeys(keys, from, list.size);
+        int best = NO_KEY;
+        for (int j = from; j < list.size; j++)
+            best = setPickKey(list, j, keys, best);
+        return pickIndex(best);
+    }
+    // The padding of the groups that keys[from..size-1] touches (after
+    // the list, a whole group's worth less one, with no test of its length).
+    static void padPickKeys(int* keys, int from, int size) {
         for (int j = from & -PICK_GROUP; j < from; j++)
             keys[j] = NO_KEY;
-        int best = NO_KEY;
-        for (int j = from; j < list.size; j++) {
-            keys[j] = pickKey(list, j);
-            best = keys[j] > best ? keys[j] : best;
-        }
-        for (int j = list.size; j < pickKeysEnd(list.size); j++)
-            keys[j] = NO_KEY;
-        return pickIndex(best);
+        for (int k = 0; k < PICK_GROUP - 1; k++)
+            keys[size + k] = NO_KEY;
+    }
+    // Sets keys[j]; returns the larger of it and best.
+    static int setPickKey(const MoveGen::MoveList& list, int j, int* keys, int best) {
+        keys[j] = pickKey(list, j);
+        return keys[j] > best ? keys[j] : best;
     }
     static int bestFromKeys(const int* keys, int i, int size) {
         int best[PICK_GROUP];

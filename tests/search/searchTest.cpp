@@ -189,7 +189,7 @@ TEST(SearchTest, KeyPicksFollowPickBest) {
                 list.moves[j] = Move(j % 64, j / 4, EMPTY, next(7) - 3 + (next(8) == 0 ? 5000 : 0));
             list.size = size;
             MoveGen::MoveList plain = list;
-            int keys[Search::pickKeysEnd(MoveGen::MoveList::CAPACITY)];
+            int keys[Search::PICK_KEY_ROOM];
             std::fill(std::begin(keys), std::end(keys), 12345);  // stale contents
             int pick = Search::setPickKeys(list, from, keys);
             for (int i = from; i < size; i++) {
@@ -200,6 +200,34 @@ TEST(SearchTest, KeyPicksFollowPickBest) {
                 ASSERT_TRUE(list.moves[i] == plain.moves[i] && list.moves[i].score == plain.moves[i].score)
                     << "size " << size << " from " << from << " position " << i;
             }
+        }
+    }
+}
+
+// Scoring with keys gives the scores of plain scoring, the keys and first
+// pick of setPickKeys, and the padding the scan reads; from the first
+// position and from the second.
+TEST(SearchTest, ScoringSetsPickKeys) {
+    Fixture f(startFenText());
+    f.search->killerMoves[4].first = Search::compactKiller(TextIO::parseUciMove("e2e4"));
+    for (const Position& pos : randomPositions(11, 6, 60)) {
+        f.search->position = pos;
+        MoveGen::MoveList generated;
+        MoveGen::pseudoLegalMoves(pos, generated);
+        for (const int from : {0, 1}) {
+            if (from >= generated.size)
+                continue;
+            MoveGen::MoveList plain = generated, keyed = generated;
+            f.search->assignMoveScores(plain, 4, from);
+            int keys[Search::PICK_KEY_ROOM], expected[Search::PICK_KEY_ROOM];
+            std::fill(std::begin(keys), std::end(keys), 12345);
+            std::fill(std::begin(expected), std::end(expected), 12345);
+            const int pick = f.search->assignMoveScores(keyed, 4, from, keys);
+            ASSERT_EQ(Search::setPickKeys(plain, from, expected), pick);
+            for (int j = 0; j < generated.size; j++)
+                ASSERT_EQ(plain.moves[j].score, keyed.moves[j].score) << TextIO::toFen(pos);
+            for (int j = from & -Search::PICK_GROUP; j < Search::pickKeysEnd(generated.size); j++)
+                ASSERT_EQ(expected[j], keys[j]) << TextIO::toFen(pos) << " key " << j;
         }
     }
 }
