@@ -17,13 +17,14 @@ void TranspositionTable::setSize(int log2Size) {
         resized[i].generation = 0;
     }
     table.swap(resized);
+    indexMask = table.size() - 1;
     generation = 0;
 }
 
 void TranspositionTable::store(U64 key, const Move& move, int bound, int ply, int depth, int staticEval) {
     const int value = move.score;
     const int d = std::max(depth, 0);
-    const size_t index = key & (table.size() - 1);
+    const size_t index = key & indexMask;
     const std::uint32_t tag = static_cast<std::uint32_t>(key >> 32);
     Entry* target = nullptr;
     if (table[index].keyHigh == tag)

@@ -35,7 +35,7 @@ public:
     // A miss only sets out.bound to EMPTY_SLOT. A hit refreshes the entry's
     // generation. Inline: every search node asks.
     void lookup(U64 key, Entry& out) {
-        const size_t index = key & (table.size() - 1);
+        const size_t index = key & indexMask;
         const std::uint32_t tag = static_cast<std::uint32_t>(key >> 32);
         Entry* e = &table[index];
         if (e->keyHigh != tag) {
@@ -56,7 +56,7 @@ public:
     std::string pvText(const Position& pos);
     void markAllEmpty();
     // Starts loading the bucket of key into the cache ahead of a look-up.
-    void prefetch(U64 key) const { __builtin_prefetch(&table[key & (table.size() - 1) & ~size_t(1)]); }
+    void prefetch(U64 key) const { __builtin_prefetch(&table[key & indexMask & ~size_t(1)]); }
     void advanceGeneration() { generation = static_cast<std::uint8_t>(generation + 1); }
 
     size_t size() const { return table.size(); }
@@ -66,12 +66,15 @@ public:
     std::uint8_t currentGeneration() const { return generation; }
 
     static int compactMove(const Move& m) { return m.from + m.to * 64 + m.promotion * 4096; }
-    // A stored mate score read back at ply.
-    static int scoreFromTable(int s, int ply) { return s > 31000 ? s - ply : s < -31000 ? s + ply : s; }
-    static int scoreToTable(int s, int ply) { return s > 31000 ? s + ply : s < -31000 ? s - ply : s; }
+    // A stored mate score read back at ply; mate scores are moved by the
+    // ply, all others kept (worked out without jumps).
+    static int scoreFromTable(int s, int ply) { return s - mateSign(s) * ply; }
+    static int scoreToTable(int s, int ply) { return s + mateSign(s) * ply; }
+    static int mateSign(int s) { return (s > 31000) - (s < -31000); }
 
 private:
     std::vector<Entry, TableAllocator<Entry>> table;
+    size_t indexMask = 0;  // table.size() - 1
     std::uint8_t generation = 0;
 
     // Whether m (a decoded table move) is among the legal moves of pos.

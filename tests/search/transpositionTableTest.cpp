@@ -141,6 +141,21 @@ TEST(TranspositionTableTest, MateScoresAreNodeRelative) {
     EXPECT_EQ(31000, TT::scoreFromTable(31000, 9));  // not a mate score
 }
 
+// Every score and ply: mate scores (beyond +-31000) move by the ply, the
+// others stay, and reading back what was stored gives the score again.
+TEST(TranspositionTableTest, MateScoreShiftsMatchTheirDefinition) {
+    for (int ply = 0; ply <= 200; ply++) {
+        for (int s = -32767; s <= 32767; s++) {
+            const int shift = s > 31000 ? ply : s < -31000 ? -ply : 0;
+            ASSERT_EQ(s + shift, TT::scoreToTable(s, ply)) << s << " " << ply;
+            ASSERT_EQ(s - shift, TT::scoreFromTable(s, ply)) << s << " " << ply;
+            if (s >= -32000 + ply && s <= 32000 - ply) {
+                ASSERT_EQ(s, TT::scoreFromTable(TT::scoreToTable(s, ply), ply)) << s << " " << ply;
+            }
+        }
+    }
+}
+
 TEST(TranspositionTableTest, GenerationWrapsAndLookupRefreshesIt) {
     TT tt(4);
     tt.store(key(5, 1), scored(A2, A3, 1), TT::EXACT, 0, 8, 0);
