@@ -59,6 +59,10 @@ bool isPasserPush(const Position& pos, const Move& m, int p) {
     return false;
 }
 
+// The table key after m, kept out of line for the places that ask
+// least often; the look-ahead of the move loop has its own copy.
+[[gnu::noinline]] U64 keyAfter(const Position& pos, const Move& m) { return pos.searchKeyAfter(m); }
+
 }  // namespace
 
 int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck) {
@@ -139,7 +143,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     // The hash move is tried first, unless the node ends before its moves:
     // its child's table slot starts loading now, a long way ahead of its use.
     const bool hashChildKeyKnown = haveHashMove;
-    const U64 hashChildKey = haveHashMove ? pos.searchKeyAfter(hashMove) : 0;
+    const U64 hashChildKey = haveHashMove ? keyAfter(pos, hashMove) : 0;
     if (haveHashMove)
         hashTable->prefetch(hashChildKey);
 
@@ -303,7 +307,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
             // The child's table and score slots start loading while the move
             // is prepared (the key is the position's own below a clock of 80);
             // a move picked ahead brings its key along.
-            const U64 childKey = childKeyKnown ? nextKey : pos.searchKeyAfter(m);
+            const U64 childKey = childKeyKnown ? nextKey : keyAfter(pos, m);
             hashTable->prefetch(childKey);
             Evaluate::prefetchScore(childKey);
 
