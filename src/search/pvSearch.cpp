@@ -209,10 +209,9 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         }
     }
     alignas(16) int pickKeys[PICK_KEY_ROOM];
-    int firstPick = -1;  // the first scored pick, found while the keys are set
-    if (!restUnscored) {
-        firstPick = assignMoveScores(list, ply, 0, pickKeys);
-    }
+    // The first pick: the hash move, or the best of the scored list, found
+    // while the keys are set.
+    int firstPick = restUnscored ? 0 : assignMoveScores(list, ply, 0, pickKeys);
 
     // The move loop.
     const MoveGen::CheckInfo checkInfo(pos);
@@ -254,19 +253,11 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     }
     for (int i = 0; i < list.size; i++) {
         // 1. Pick.
-        if (i == 0 && restUnscored) {
-            // the hash move, taken without a scan
-        } else {
-            if (i == 1 && restUnscored) {
-                firstPick = assignMoveScores(list, ply, 1, pickKeys);
-                restUnscored = false;
-            }
-            const int pick = nextBest >= 0    ? nextBest
-                             : firstPick >= 0 ? firstPick
-                                              : bestFromKeys(pickKeys, i, list.size);
-            firstPick = -1;
-            takeToPosition(list, i, pick, pickKeys);
-        }
+        const int pick = nextBest >= 0    ? nextBest
+                         : firstPick >= 0 ? firstPick
+                                          : bestFromKeys(pickKeys, i, list.size);
+        firstPick = -1;
+        takeToPosition(list, i, pick, pickKeys);
         const bool childKeyKnown = nextBest >= 0;
         nextBest = -1;
         Move& m = list.moves[i];
@@ -405,6 +396,13 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         if (s > best)
             best = s;
         b = alpha + 1;
+
+        // The hash move, searched without a cut-off: the other moves are
+        // scored now, by the killers and history its subtree left.
+        if (restUnscored) {
+            firstPick = assignMoveScores(list, ply, 1, pickKeys);
+            restUnscored = false;
+        }
     }
 
     if (!legalSeen && !inCheck)
