@@ -50,14 +50,16 @@ bool hasPiecesAndPawns(const Position& pos) {
     return material > pawns && pawns > 0;
 }
 
+bool isPawn(int p) { return (p == WHITE_PAWN) | (p == BLACK_PAWN); }
+
 // A push of the pawn p (the mover) to the sixth rank or beyond with no enemy pawn ahead.
-bool isPasserPush(const Position& pos, const Move& m, int p) {
+bool isPawnPasserPush(const Position& pos, const Move& m, int p) {
     if (p == WHITE_PAWN)
         return m.to > 39 && !(BitBoard::whitePassedMask[m.to] & pos.pieceBits[BLACK_PAWN]);
-    if (p == BLACK_PAWN)
-        return m.to < 24 && !(BitBoard::blackPassedMask[m.to] & pos.pieceBits[WHITE_PAWN]);
-    return false;
+    return m.to < 24 && !(BitBoard::blackPassedMask[m.to] & pos.pieceBits[WHITE_PAWN]);
 }
+// The same for any mover.
+bool isPasserPush(const Position& pos, const Move& m, int p) { return isPawn(p) && isPawnPasserPush(pos, m, p); }
 
 // The table key after m, kept out of line for the places that ask
 // least often; the look-ahead of the move loop has its own copy.
@@ -271,7 +273,8 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         const bool capture = victim != EMPTY;
         const bool givesCheck = MoveGen::moveGivesCheck(pos, m, checkInfo);
         const bool reducible = isReducible(m, capture);
-        const bool passerPush = reducible && isPasserPush(pos, m, mover);  // only read for reducible moves
+        // Only read for reducible moves; one jump, on the rarer reducible pawn move.
+        const bool passerPush = (reducible & isPawn(mover)) && isPawnPasserPush(pos, m, mover);
         const bool quietLate = reducible & !givesCheck & !passerPush;
         int s;
         bool searched = true;
