@@ -59,6 +59,7 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
         firstPick = better ? i : firstPick;
         firstPickScore = better ? m.score : firstPickScore;
     }
+    padScores(list);
 
     // Made on the first gives-check test of the node: most nodes end before.
     std::optional<MoveGen::CheckInfo> checkInfo;
@@ -79,7 +80,7 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
         if (i == 0)
             takeToPosition(list, 0, firstPick);
         else if (i < 8)
-            pickBest(list, i);
+            takeToPosition(list, i, bestFromPadded(list, i));
         const Move& m = list.moves[i];
         const int victim = pos.board[m.to];
         const int mover = pos.board[m.from];

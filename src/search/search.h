@@ -106,6 +106,27 @@ public:
         }
         return best;
     }
+    // bestFrom(list, i) over whole groups of SCAN_GROUP entries, with no
+    // odd end to branch on: the entries after the list hold scores that
+    // padScores set below every real score.
+    static constexpr int SCAN_GROUP = 4;
+    static void padScores(MoveGen::MoveList& list) {
+        for (int k = 0; k < SCAN_GROUP - 1; k++)
+            list.moves[list.size + k].score = INT_MIN;
+    }
+    static int bestFromPadded(const MoveGen::MoveList& list, int i) {
+        int best = i;
+        int bestScore = list.moves[i].score;
+        for (int j = i + 1; j < list.size; j += SCAN_GROUP) {
+            for (int k = j; k < j + SCAN_GROUP; k++) {
+                const int s = list.moves[k].score;
+                const bool better = s > bestScore;
+                best = better ? k : best;
+                bestScore = better ? s : bestScore;
+            }
+        }
+        return best;
+    }
     // Pick keys: score * 256 + (255 - index). While every unpicked entry's
     // key is kept up to date, the largest key of keys[i..] names the same
     // move as bestFrom(list, i), and finding it is a plain maximum.

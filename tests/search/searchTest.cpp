@@ -204,6 +204,31 @@ TEST(SearchTest, KeyPicksFollowPickBest) {
     }
 }
 
+// The padded scan picks as bestFrom does, ties included, at every position
+// of lists of every length up to the capacity, with stale scores past the
+// end before padding.
+TEST(SearchTest, PaddedPicksFollowBestFrom) {
+    U64 seed = 0xD1B54A32D192ED03ULL;
+    auto next = [&seed](int n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((seed >> 33) % static_cast<U64>(n));
+    };
+    for (int size = 1; size <= MoveGen::MoveList::CAPACITY; size++) {
+        MoveGen::MoveList list;
+        for (int j = 0; j < size + Search::SCAN_GROUP; j++)
+            list.moves[j] = Move(j % 64, j / 4, EMPTY, next(7) - 3 + (next(8) == 0 ? 5000 : 0));
+        list.size = size;
+        MoveGen::MoveList plain = list;
+        Search::padScores(list);
+        for (int i = 0; i < size; i++) {
+            const int pick = Search::bestFromPadded(list, i);
+            ASSERT_EQ(Search::bestFrom(plain, i), pick) << "size " << size << " position " << i;
+            Search::takeToPosition(list, i, pick);
+            Search::pickBest(plain, i);
+        }
+    }
+}
+
 // Scoring with keys gives the scores of plain scoring, the keys and first
 // pick of setPickKeys, and the padding the scan reads; from the first
 // position and from the second.
