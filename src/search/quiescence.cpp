@@ -101,8 +101,9 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
             // (delta pruning), which raise best to their sum.
             const bool mayLose = pieceValue[mover] > pieceValue[victim];  // then the exchange decides
             const int sum = standPat + pieceValue[victim] + pieceValue[m.promotion] + 200;
-            const bool deltaPrunable = sum < a && pieceValue[victim] < deltaVictimLimit;
-            if (deltaPrunable && sum <= best) {
+            // (Both tests combined without jumps: their outcome follows no pattern.)
+            const bool deltaPrunable = (sum < a) & (pieceValue[victim] < deltaVictimLimit);
+            if (deltaPrunable & (sum <= best)) {
                 // Unless it checks, delta pruning skips it with best
                 // unchanged, whatever the exchange gives.
                 if (!detectChecks || !givesCheck(m) || (mayLose && staticExchangeSign(m) < 0))
@@ -127,14 +128,13 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
         nodesUntilTimeCheck--;
         const int s = -quiescenceSearch(-beta, -a, ply + 1, depth - 1, check);
         pos.unmakeMove(m, undo);
-        if (s > best) {
-            if (s > a) {
-                if (s >= beta)
-                    return s;
-                a = s;
-            }
-            best = s;
+        // best never exceeds a: a score above a is above best too.
+        if (s > a) {
+            if (s >= beta)
+                return s;
+            a = s;
         }
+        best = s > best ? s : best;
     }
     return best;
 }
