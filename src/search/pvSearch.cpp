@@ -124,11 +124,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         if (eval == -32767)
             eval = evaluator.evaluatePosition(pos);
     };
-    auto storeResult = [&](int value, int bound) {
-        Move m = noMove;
-        m.score = value;
-        hashTable->store(key, m, bound, ply, depth, eval);
-    };
+    auto storeResult = [&](int value, int bound) { storeScore(key, value, bound, ply, depth, eval); };
 
     // 6. Horizon.
     const int ext = inCheck ? PLY : 0;
@@ -136,9 +132,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         depthZeroEval = eval;
         const int s = quiescenceSearch(alpha, beta, ply, 0, inCheck);
         const int bound = s <= alpha ? TranspositionTable::UPPER : s >= beta ? TranspositionTable::LOWER : TranspositionTable::EXACT;
-        Move m = noMove;
-        m.score = s;
-        hashTable->store(key, m, bound, ply, depth, depthZeroEval);
+        storeScore(key, s, bound, ply, depth, depthZeroEval);
         return s;
     }
 
@@ -202,9 +196,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         for (int i = 0; i < list.size; i++) {
             if (list.moves[i] == hashMove) {
                 list.moves[i].score = HASH_MOVE_SCORE;
-                const Move t = list.moves[0];
-                list.moves[0] = list.moves[i];
-                list.moves[i] = t;
+                takeToPosition(list, 0, i);
                 restUnscored = true;
                 break;
             }
@@ -448,9 +440,7 @@ int Search::razoredScore(int alpha, int ply, int depth, bool inCheck, U64 key, i
     const int q = quiescenceSearch(alpha - RAZOR_MARGIN, alpha - (RAZOR_MARGIN - 1), ply, 0, inCheck);
     if (q >= alpha - (RAZOR_MARGIN - 1))
         return NO_SCORE;
-    Move m = noMove;
-    m.score = q;
-    hashTable->store(key, m, TranspositionTable::UPPER, ply, depth, depthZeroEval);
+    storeScore(key, q, TranspositionTable::UPPER, ply, depth, depthZeroEval);
     return q;
 }
 
@@ -474,10 +464,9 @@ int Search::nullMoveScore(int alpha, int beta, int ply, int depth, U64 key, int&
     pos.setEnPassantSquare(savedEp);
     pos.setWhiteMove(!pos.whiteToMove);
     if (s >= beta) {
-        Move m = noMove;
-        m.score = s <= MATE_BOUND ? s : beta;
-        hashTable->store(key, m, TranspositionTable::LOWER, ply, depth, eval);
-        return m.score;
+        const int v = s <= MATE_BOUND ? s : beta;
+        storeScore(key, v, TranspositionTable::LOWER, ply, depth, eval);
+        return v;
     }
     // Threat test: the null move's refutation is connected with the reduced
     // move that led here, so that move is re-searched.

@@ -262,6 +262,13 @@ private:
         }
         return false;
     }
+    // Stores a result without a move (a bound or score from a cut-off,
+    // the quiescence search or pruning).
+    void storeScore(U64 key, int value, int bound, int ply, int depth, int staticEval) {
+        Move m = noMove;
+        m.score = value;
+        hashTable->store(key, m, bound, ply, depth, staticEval);
+    }
     // Rare stages of pvSearch, out of its line. NO_SCORE: the node goes on.
     static constexpr int NO_SCORE = INT_MIN;
     [[gnu::cold]] int fiftyMoveScore(int ply, bool inCheck);
