@@ -170,23 +170,29 @@ TEST(SearchTest, MoveScoresAndKillers) {
         EXPECT_EQ(copy.moves[i].score, list.moves[i].score);
 }
 
-// Picking by keys, from the first position or from the second as after a
-// hash move, takes the same moves in the same order as pickBest, ties
-// included; lists of every length up to the capacity, scores from a narrow
-// range so that equal scores are common.
-TEST(SearchTest, KeyPicksFollowPickBest) {
-    U64 seed = 0x9E3779B97F4A7C15ULL;
+// Fills list.moves[0..count-1] with distinct moves whose scores come from a
+// narrow range (equal scores are common), with an occasional high one; seed
+// drives a fixed generator, so every run sees the same lists.
+void fillTiedScores(MoveGen::MoveList& list, int count, U64& seed) {
     auto next = [&seed](int n) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<int>((seed >> 33) % static_cast<U64>(n));
     };
+    for (int j = 0; j < count; j++)
+        list.moves[j] = Move(j % 64, j / 4, EMPTY, next(7) - 3 + (next(8) == 0 ? 5000 : 0));
+}
+
+// Picking by keys, from the first position or from the second as after a
+// hash move, takes the same moves in the same order as pickBest, ties
+// included; lists of every length up to the capacity.
+TEST(SearchTest, KeyPicksFollowPickBest) {
+    U64 seed = 0x9E3779B97F4A7C15ULL;
     for (int size = 1; size <= MoveGen::MoveList::CAPACITY; size++) {
         for (const int from : {0, 1}) {
             if (from >= size)
                 continue;
             MoveGen::MoveList list;
-            for (int j = 0; j < size; j++)
-                list.moves[j] = Move(j % 64, j / 4, EMPTY, next(7) - 3 + (next(8) == 0 ? 5000 : 0));
+            fillTiedScores(list, size, seed);
             list.size = size;
             MoveGen::MoveList plain = list;
             int keys[Search::PICK_KEY_ROOM];
@@ -209,14 +215,9 @@ TEST(SearchTest, KeyPicksFollowPickBest) {
 // end before padding.
 TEST(SearchTest, PaddedPicksFollowBestFrom) {
     U64 seed = 0xD1B54A32D192ED03ULL;
-    auto next = [&seed](int n) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<int>((seed >> 33) % static_cast<U64>(n));
-    };
     for (int size = 1; size <= MoveGen::MoveList::CAPACITY; size++) {
         MoveGen::MoveList list;
-        for (int j = 0; j < size + Search::SCAN_GROUP; j++)
-            list.moves[j] = Move(j % 64, j / 4, EMPTY, next(7) - 3 + (next(8) == 0 ? 5000 : 0));
+        fillTiedScores(list, size + Search::SCAN_GROUP, seed);
         list.size = size;
         MoveGen::MoveList plain = list;
         Search::padScores(list);
