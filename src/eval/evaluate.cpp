@@ -262,7 +262,7 @@ int Evaluate::bishopTerms(const Position& pos, const Material& m, int scoreSoFar
 // Shifted copies of the set, one or two files aside (the masks drop what
 // would wrap round to the other edge), then two ranks or one rank up and down.
 U64 Evaluate::knightAttackSet(U64 knights) {
-    const U64 west1 = (knights >> 1) & 0x7f7f7f7f7f7f7f7fULL, east1 = (knights << 1) & 0xfefefefefefefefeULL;
+    const U64 west1 = (knights >> 1) & BitBoard::MASK_NOT_H, east1 = (knights << 1) & BitBoard::MASK_NOT_A;
     const U64 west2 = (knights >> 2) & 0x3f3f3f3f3f3f3f3fULL, east2 = (knights << 2) & 0xfcfcfcfcfcfcfcfcULL;
     const U64 oneFile = west1 | east1, twoFiles = west2 | east2;
     return (oneFile << 16) | (oneFile >> 16) | (twoFiles << 8) | (twoFiles >> 8);
