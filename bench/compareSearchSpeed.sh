@@ -74,10 +74,18 @@ for ((i = 1; i <= rounds; i++)); do
     if ((i % 2)); then a=$(ours); b=$(theirs); else b=$(theirs); a=$(ours); fi
     echo "$a $b"
 done | awk -v depth="$depth" '
+    # sorts a[1..n] in place (insertion sort; POSIX awk has no sort)
+    function sort(a, n,    i, j, v) {
+        for (i = 2; i <= n; i++) {
+            v = a[i]
+            for (j = i - 1; j >= 1 && a[j] > v; j--) a[j + 1] = a[j]
+            a[j + 1] = v
+        }
+    }
     { ours[NR] = $1; theirs[NR] = $2; ratio[NR] = $1 / $2
       printf "round %2d: ours %8d nodes/s, other %8d nodes/s, ratio %.3f\n", NR, $1, $2, $1 / $2 }
     END {
-        n = NR; asort(ratio); asort(ours); asort(theirs); m = int((n + 1) / 2)
+        n = NR; sort(ratio, n); sort(ours, n); sort(theirs, n); m = int((n + 1) / 2)
         printf "depth %d, %d rounds: median ratio %.3f (quartiles %.3f-%.3f, range %.3f-%.3f); " \
                "median ours %d, other %d nodes/s\n", depth, n, ratio[m], ratio[int(n / 4) + 1],
                ratio[n - int(n / 4)], ratio[1], ratio[n], ours[m], theirs[m]
