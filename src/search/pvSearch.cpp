@@ -137,11 +137,13 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     }
 
     // The hash move is tried first, unless the node ends before its moves:
-    // its child's table slot starts loading now, a long way ahead of its use.
+    // its child's table and score slots start loading now, a long way ahead of its use.
     const bool hashChildKeyKnown = haveHashMove;
     const U64 hashChildKey = haveHashMove ? keyAfter(pos, hashMove) : 0;
-    if (haveHashMove)
+    if (haveHashMove) {
         hashTable->prefetch(hashChildKey);
+        Evaluate::prefetchScore(hashChildKey);
+    }
 
     // 7. Razoring.
     if (withinMateBounds(alpha) && depth <= RAZOR_MAX_DEPTH && nullWindow) {
@@ -206,6 +208,19 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     // The first pick: the hash move, or the best of the scored list, found
     // while the keys are set.
     int firstPick = restUnscored ? 0 : assignMoveScores(list, ply, 0, pickKeys);
+    int nextBest = -1;  // where the next pick stands, once looked up ahead
+    U64 nextKey = 0;    // and the key after it
+    if (restUnscored && hashChildKeyKnown) {
+        // The hash move, first in the list, brings the key its prefetch used.
+        nextBest = 0;
+        nextKey = hashChildKey;
+    } else if (firstPick >= 0) {
+        // The first pick's child slots start loading before the loop's set-up.
+        nextBest = firstPick;
+        nextKey = pos.searchKeyAfter(list.moves[firstPick]);
+        hashTable->prefetch(nextKey);
+        Evaluate::prefetchScore(nextKey);
+    }
 
     // The move loop.
     const MoveGen::CheckInfo checkInfo(pos);
@@ -238,13 +253,6 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     };
     bool restLookedAt = false;
 
-    int nextBest = -1;  // where the next pick stands, once looked up ahead
-    U64 nextKey = 0;    // and the key after it
-    if (restUnscored && hashChildKeyKnown) {
-        // The hash move, first in the list, brings the key its prefetch used.
-        nextBest = 0;
-        nextKey = hashChildKey;
-    }
     for (int i = 0; i < list.size; i++) {
         // 1. Pick.
         const int pick = nextBest >= 0    ? nextBest
@@ -292,10 +300,12 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         if (searched) {
             // The child's table and score slots start loading while the move
             // is prepared (the key is the position's own below a clock of 80);
-            // a move picked ahead brings its key along.
-            const U64 childKey = childKeyKnown ? nextKey : keyAfter(pos, m);
-            hashTable->prefetch(childKey);
-            Evaluate::prefetchScore(childKey);
+            // a move picked ahead had its slots asked for then.
+            if (!childKeyKnown) {
+                const U64 childKey = keyAfter(pos, m);
+                hashTable->prefetch(childKey);
+                Evaluate::prefetchScore(childKey);
+            }
 
             // The move's exchange value, worked out once when first asked for.
             constexpr int NOT_YET = -1000000;
