@@ -2,77 +2,119 @@
 # Search speed against another UCI engine on the same positions:
 #   bash bench/compareSearchSpeed.sh OTHER_ENGINE [ROUNDS] [DEPTH]
 #
-# Each round runs the search benchmark (the signature positions to DEPTH,
-# one thread, 16 MB table) and the other engine on the same positions
-# ("setoption" Threads 1, Hash 16, Ponder and OwnBook off; "ucinewgame",
-# "position fen", "go depth DEPTH" for each), both pinned to the same core,
-# the order alternating from round to round. The other engine's speed is its
-# last reported node count over the time from "go" to "bestmove", summed
-# over the positions. The machine's speed drifts, so the figure to quote is
-# the median of the per-round ratios, with its quartiles.
+# Both engines run as UCI processes pinned to the same core and set up alike
+# (Hash 16, Ponder and OwnBook off, and Threads 1 for the other engine;
+# this engine always searches on one thread). They take turns position by
+# position on the search benchmark's positions ("ucinewgame", "position
+# fen", "go depth DEPTH"), the order alternating from position to position
+# and from round to round: the machine's speed drifts over seconds, and
+# turns this short expose both engines to the same conditions. An engine's
+# speed in a round is its last reported node count over the time from "go"
+# to "bestmove", summed over the positions. Printed: each round's speeds and
+# ratio, then the median ratio with its quartiles and the ratio of the
+# summed figures of all rounds.
 #
-# Environment: VELTRIN_BENCH (default build/release/veltrin_bench),
-# BENCH_CORE (default 3) for both engines, DRIVER_CORE (default 6) for
-# this script.
+# Environment: VELTRIN_ENGINE (default build/release/veltrin),
+# VELTRIN_BENCH (default build/release/veltrin_bench, which lists the
+# positions), BENCH_CORE (default 3) for both engines, DRIVER_CORE
+# (default 6) for this script.
 set -euo pipefail
 
 other="${1:?usage: compareSearchSpeed.sh OTHER_ENGINE [ROUNDS] [DEPTH]}"
 rounds="${2:-10}"
 depth="${3:-11}"
-bench="${VELTRIN_BENCH:-$(dirname "$0")/../build/release/veltrin_bench}"
+here="$(dirname "$0")"
+engine="${VELTRIN_ENGINE:-$here/../build/release/veltrin}"
+bench="${VELTRIN_BENCH:-$here/../build/release/veltrin_bench}"
 core="${BENCH_CORE:-3}"
 driver_core="${DRIVER_CORE:-6}"
+[ -x "$engine" ] || { echo "no engine at $engine" >&2; exit 2; }
 [ -x "$bench" ] || { echo "no benchmark at $bench" >&2; exit 2; }
 command -v "$other" >/dev/null || { echo "no engine at $other" >&2; exit 2; }
 taskset -pc "$driver_core" $$ >/dev/null
 
 mapfile -t fens < <("$bench" --positions)
 
-# ours: nodes per second of one benchmark run.
-ours() {
-    VELTRIN_BENCH_DEPTH="$depth" taskset -c "$core" "$bench" search |
-        awk '/^search depth/ { print $(NF - 1) }'
+fifos="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$fifos"
+}
+trap cleanup EXIT
+
+# start NAME COMMAND: runs an engine on the bench core behind two pipes; its
+# input is on descriptor IN_NAME, and OUT_NAME has the output lines that
+# start with "uciok", "readyok" or "bestmove" or carry a node count. (A
+# filter reads the engine's output, so that a slow reader never holds an
+# engine up.)
+start() {
+    local name="$1" command="$2"
+    mkfifo "$fifos/$name.in" "$fifos/$name.out"
+    taskset -c "$core" "$command" <"$fifos/$name.in" 2>/dev/null |
+        taskset -c "$driver_core" grep --line-buffered -E '^(uciok|readyok|bestmove)| nodes [0-9]' \
+            >"$fifos/$name.out" &
+    pids+=($!)
+    exec {in}>"$fifos/$name.in"
+    exec {out}<"$fifos/$name.out"
+    printf -v "IN_$name" %s "$in"
+    printf -v "OUT_$name" %s "$out"
 }
 
-# wait_for PREFIX: reads the other engine's output up to a line starting
-# with PREFIX; the last "nodes N" seen on the way is left in last_nodes.
+# wait_for NAME PREFIX: reads NAME's output up to a line starting with
+# PREFIX; the last "nodes N" seen on the way is left in last_nodes.
 wait_for() {
-    local line
-    while IFS= read -r line <&"${ENG[0]}"; do
+    local fd="OUT_$1" line
+    while IFS= read -r line <&"${!fd}"; do
         if [[ $line =~ \ nodes\ ([0-9]+) ]]; then last_nodes=${BASH_REMATCH[1]}; fi
-        [[ $line == "$1"* ]] && return 0
+        [[ $line == "$2"* ]] && return 0
     done
-    echo "the other engine's output ended before \"$1\"" >&2
+    echo "$1's output ended before \"$2\"" >&2
     exit 1
 }
 
-# theirs: nodes per second of the other engine over all positions.
-theirs() {
-    coproc ENG { exec taskset -c "$core" "$other"; }
-    local out="${ENG[1]}" nodes=0 micros=0 t0 t1
-    echo uci >&"$out"
-    wait_for uciok
-    printf 'setoption name %s\n' "Threads value 1" "Hash value 16" "Ponder value false" \
-        "OwnBook value false" >&"$out"
-    for fen in "${fens[@]}"; do
-        printf 'ucinewgame\nposition fen %s\nisready\n' "$fen" >&"$out"
-        wait_for readyok
-        last_nodes=0
-        t0=${EPOCHREALTIME/[.,]/}
-        echo "go depth $depth" >&"$out"
-        wait_for bestmove
-        t1=${EPOCHREALTIME/[.,]/}
-        nodes=$((nodes + last_nodes))
-        micros=$((micros + t1 - t0))
-    done
-    echo quit >&"$out"
-    wait "$ENG_PID" || true
-    echo $((nodes * 1000000 / micros))
+# send NAME LINE...: writes the lines to NAME's input.
+send() {
+    local fd="IN_$1"; shift
+    printf '%s\n' "$@" >&"${!fd}"
 }
 
-for ((i = 1; i <= rounds; i++)); do
-    if ((i % 2)); then a=$(ours); b=$(theirs); else b=$(theirs); a=$(ours); fi
-    echo "$a $b"
+# search NAME FEN: one search; adds its nodes and microseconds to
+# nodes_NAME and micros_NAME.
+search() {
+    local name="$1" t0 t1
+    send "$name" ucinewgame "position fen $2" isready
+    wait_for "$name" readyok
+    last_nodes=0
+    t0=${EPOCHREALTIME/[.,]/}
+    send "$name" "go depth $depth"
+    wait_for "$name" bestmove
+    t1=${EPOCHREALTIME/[.,]/}
+    local n="nodes_$name" m="micros_$name"
+    printf -v "$n" %d $((${!n} + last_nodes))
+    printf -v "$m" %d $((${!m} + t1 - t0))
+}
+
+start ours "$engine"
+start other "$other"
+send ours uci
+wait_for ours uciok
+send ours "setoption name Hash value 16" "setoption name Ponder value false" "setoption name OwnBook value false"
+send other uci
+wait_for other uciok
+send other "setoption name Threads value 1" "setoption name Hash value 16" "setoption name Ponder value false" \
+    "setoption name OwnBook value false"
+
+for ((r = 1; r <= rounds; r++)); do
+    nodes_ours=0 micros_ours=0 nodes_other=0 micros_other=0
+    for ((k = 0; k < ${#fens[@]}; k++)); do
+        if (((r + k) % 2)); then
+            search ours "${fens[k]}"; search other "${fens[k]}"
+        else
+            search other "${fens[k]}"; search ours "${fens[k]}"
+        fi
+    done
+    echo "$nodes_ours $micros_ours $nodes_other $micros_other"
 done | awk -v depth="$depth" '
     # sorts a[1..n] in place (insertion sort; POSIX awk has no sort)
     function sort(a, n,    i, j, v) {
@@ -82,11 +124,19 @@ done | awk -v depth="$depth" '
             a[j + 1] = v
         }
     }
-    { ours[NR] = $1; theirs[NR] = $2; ratio[NR] = $1 / $2
-      printf "round %2d: ours %8d nodes/s, other %8d nodes/s, ratio %.3f\n", NR, $1, $2, $1 / $2 }
+    {
+        a = $1 * 1e6 / $2; b = $3 * 1e6 / $4
+        ours[NR] = a; theirs[NR] = b; ratio[NR] = a / b
+        on += $1; ot += $2; tn += $3; tt += $4
+        printf "round %2d: ours %8d nodes/s, other %8d nodes/s, ratio %.3f\n", NR, a, b, a / b
+    }
     END {
         n = NR; sort(ratio, n); sort(ours, n); sort(theirs, n); m = int((n + 1) / 2)
-        printf "depth %d, %d rounds: median ratio %.3f (quartiles %.3f-%.3f, range %.3f-%.3f); " \
-               "median ours %d, other %d nodes/s\n", depth, n, ratio[m], ratio[int(n / 4) + 1],
-               ratio[n - int(n / 4)], ratio[1], ratio[n], ours[m], theirs[m]
+        printf "depth %d, %d rounds: median ratio %.3f (quartiles %.3f-%.3f, range %.3f-%.3f), " \
+               "all rounds %.3f; median ours %d, other %d nodes/s\n", depth, n, ratio[m],
+               ratio[int(n / 4) + 1], ratio[n - int(n / 4)], ratio[1], ratio[n],
+               (on / ot) / (tn / tt), ours[m], theirs[m]
     }'
+send ours quit
+send other quit
+wait
