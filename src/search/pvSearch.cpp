@@ -214,8 +214,9 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         // The hash move, first in the list, brings the key its prefetch used.
         nextBest = 0;
         nextKey = hashChildKey;
-    } else if (firstPick >= 0) {
-        // The first pick's child slots start loading before the loop's set-up.
+    } else if (list.size > 0) {
+        // The first pick's child slots start loading before the loop's set-up
+        // (an empty list has no first pick).
         nextBest = firstPick;
         nextKey = pos.searchKeyAfter(list.moves[firstPick]);
         hashTable->prefetch(nextKey);
