@@ -3,10 +3,61 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 namespace {
 
 int signOf(int v) { return (v > 0) - (v < 0); }
+
+// One side's piece sets (indexed by the white piece codes) and the
+// squares from which its pawns attack a square.
+struct SideAttackers {
+    const U64* pieces;
+    const U64* pawnSquares;
+};
+
+[[gnu::always_inline]] inline SideAttackers sideAttackers(const Position& pos, bool white) {
+    constexpr int COLOUR_OFFSET = BLACK_KING - WHITE_KING;
+    return {pos.pieceBits + COLOUR_OFFSET * !white, white ? BitBoard::blackPawnAttacks : BitBoard::whitePawnAttacks};
+}
+
+// The side's pieces of the cheapest kind that attack the target square
+// through the occupancy, their value in value; none when empty.
+[[gnu::always_inline]] inline U64 cheapestAttacker(const SideAttackers& side, int to, U64 occupied, int& value) {
+    const U64* pieces = side.pieces;
+    U64 attackers = pieces[WHITE_PAWN] & side.pawnSquares[to] & occupied;
+    value = pieceValue[WHITE_PAWN];
+    if (attackers)
+        return attackers;
+    attackers = pieces[WHITE_KNIGHT] & BitBoard::knightAttacks[to] & occupied;
+    value = pieceValue[WHITE_KNIGHT];
+    if (attackers)
+        return attackers;
+    // No slider off the lines of the square attacks it, so the rays of
+    // a side with no slider on them stay empty.
+    U64 bishopRays = 0, rookRays = 0;
+    const U64 queens = pieces[WHITE_QUEEN];
+    const U64 bishops = pieces[WHITE_BISHOP];
+    if ((bishops | queens) & BitBoard::bishopLines[to] & occupied)
+        bishopRays = BitBoard::bishopAttacks(to, occupied);
+    attackers = bishopRays & bishops & occupied;
+    value = pieceValue[WHITE_BISHOP];
+    if (attackers)
+        return attackers;
+    const U64 rooks = pieces[WHITE_ROOK];
+    if ((rooks | queens) & BitBoard::rookLines[to] & occupied)
+        rookRays = BitBoard::rookAttacks(to, occupied);
+    attackers = rookRays & rooks & occupied;
+    value = pieceValue[WHITE_ROOK];
+    if (attackers)
+        return attackers;
+    attackers = (bishopRays | rookRays) & queens & occupied;
+    value = pieceValue[WHITE_QUEEN];
+    if (attackers)
+        return attackers;
+    value = pieceValue[WHITE_KING];
+    return pieces[WHITE_KING] & BitBoard::kingAttacks[to] & occupied;
+}
 
 }  // namespace
 
@@ -49,62 +100,39 @@ int Search::exchange(const Move& m) {
     if (mover != EMPTY)
         occupied |= 1ULL << to;
 
-    // 3./4. Alternate the cheapest attackers of the target square. On the
-    // opponent's turn a capture lowers the balance and the mover may stop
-    // there (a lower end); on the mover's turn it raises it and the opponent
-    // may stop there (an upper end). The sequence ending leaves the end the
-    // side that captured last set.
+    // 3./4. Alternate the cheapest attackers of the target square, the
+    // opponent first. On the opponent's turn a capture lowers the balance
+    // and the mover may stop there (a lower end); on the mover's turn it
+    // raises it and the opponent may stop there (an upper end). The sequence
+    // ending leaves the end the side that captured last set. The two turns
+    // are written out apart, so that neither tests whose turn it is.
     constexpr int UNBOUNDED = 1 << 24;
     int low = -UNBOUNDED, high = balance;
-    bool white = !moverWhite;
     int current = pieceValue[mover];
-    while (true) {
-        const bool opponent = white != moverWhite;
+    const SideAttackers mine = sideAttackers(pos, moverWhite);
+    const SideAttackers theirs = sideAttackers(pos, !moverWhite);
+    int result;
+    // One turn; whether it ends the sequence, its value then in result.
+    auto turn = [&](auto opponentTurn) {
+        constexpr bool opponent = decltype(opponentTurn)::value;
         const int next = opponent ? balance - current : balance + current;
         const int reachLow = opponent ? std::clamp(next, low, high) : low;
         const int reachHigh = opponent ? high : std::clamp(next, low, high);
-        if (reachLow == reachHigh)
-            return signOnly ? signOf(reachLow) : reachLow;
-        if (signOnly && (reachHigh < 0 || reachLow > 0))
-            return reachHigh < 0 ? -1 : 1;
-
-        const U64 pawns = pos.pieceBits[white ? WHITE_PAWN : BLACK_PAWN] &
-                          (white ? BitBoard::blackPawnAttacks[to] : BitBoard::whitePawnAttacks[to]) & occupied;
-        U64 attackers = pawns;
-        int value = pieceValue[WHITE_PAWN];
-        if (!attackers) {
-            attackers = BitBoard::knightAttacks[to] & pos.pieceBits[white ? WHITE_KNIGHT : BLACK_KNIGHT] & occupied;
-            value = pieceValue[WHITE_KNIGHT];
+        if (reachLow == reachHigh) {
+            result = signOnly ? signOf(reachLow) : reachLow;
+            return true;
         }
-        // No slider off the lines of the square attacks it, so the rays of
-        // a side with no slider on them stay empty.
-        U64 bishopRays = 0, rookRays = 0;
-        const U64 queens = pos.pieceBits[white ? WHITE_QUEEN : BLACK_QUEEN];
-        if (!attackers) {
-            const U64 bishops = pos.pieceBits[white ? WHITE_BISHOP : BLACK_BISHOP];
-            if ((bishops | queens) & BitBoard::bishopLines[to] & occupied)
-                bishopRays = BitBoard::bishopAttacks(to, occupied);
-            attackers = bishopRays & bishops & occupied;
-            value = pieceValue[WHITE_BISHOP];
+        if (signOnly && (reachHigh < 0 || reachLow > 0)) {
+            result = reachHigh < 0 ? -1 : 1;
+            return true;
         }
-        if (!attackers) {
-            const U64 rooks = pos.pieceBits[white ? WHITE_ROOK : BLACK_ROOK];
-            if ((rooks | queens) & BitBoard::rookLines[to] & occupied)
-                rookRays = BitBoard::rookAttacks(to, occupied);
-            attackers = rookRays & rooks & occupied;
-            value = pieceValue[WHITE_ROOK];
+        int value;
+        const U64 attackers = cheapestAttacker(opponent ? theirs : mine, to, occupied, value);
+        if (!attackers) {  // this side cannot capture
+            const int end = opponent ? high : low;
+            result = signOnly ? signOf(end) : end;
+            return true;
         }
-        if (!attackers) {
-            attackers = (bishopRays | rookRays) & queens & occupied;
-            value = pieceValue[WHITE_QUEEN];
-        }
-        if (!attackers) {
-            attackers = BitBoard::kingAttacks[to] & pos.pieceBits[white ? WHITE_KING : BLACK_KING] & occupied;
-            value = pieceValue[WHITE_KING];
-        }
-        const int result = opponent ? high : low;  // if this side cannot capture
-        if (!attackers)
-            return signOnly ? signOf(result) : result;
 
         // The capture; next is inside the window on the side it narrows.
         balance = next;
@@ -114,12 +142,16 @@ int Search::exchange(const Move& m) {
             high = high < next ? high : next;
         if (current == pieceValue[WHITE_KING]) {  // a king taken ends the sequence
             const int end = opponent ? low : high;
-            return signOnly ? signOf(end) : end;
+            result = signOnly ? signOf(end) : end;
+            return true;
         }
         occupied &= ~(attackers & (0 - attackers));  // the attacker on the lowest square leaves
-        white = !white;
         current = value;
+        return false;
+    };
+    while (!turn(std::true_type{}) && !turn(std::false_type{})) {
     }
+    return result;
 }
 
 int Search::staticExchange(const Move& m) { return exchange<false>(m); }
