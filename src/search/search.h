@@ -7,6 +7,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -164,14 +165,18 @@ public:
         keys[j] = pickKey(list, j);
         return keys[j] > best ? keys[j] : best;
     }
+    // A group of keys as one of the compiler's generic vectors: the scan
+    // walks the groups by address and takes one maximum per group (as an
+    // array of PICK_GROUP, the compiler's own loop kept an index beside it).
+    using KeyGroup [[gnu::vector_size(PICK_GROUP * sizeof(int))]] = int;
     static int bestFromKeys(const int* keys, int i, int size) {
-        int best[PICK_GROUP];
-        for (int k = 0; k < PICK_GROUP; k++)
-            best[k] = NO_KEY;
-        const int end = pickKeysEnd(size);
-        for (int j = i & -PICK_GROUP; j < end; j += PICK_GROUP)
-            for (int k = 0; k < PICK_GROUP; k++)
-                best[k] = keys[j + k] > best[k] ? keys[j + k] : best[k];
+        KeyGroup best = KeyGroup{} + NO_KEY;
+        const int* const end = keys + pickKeysEnd(size);
+        for (const int* group = keys + (i & -PICK_GROUP); group < end; group += PICK_GROUP) {
+            KeyGroup next;
+            std::memcpy(&next, group, sizeof next);
+            best = next > best ? next : best;
+        }
         int top = best[0];
         for (int k = 1; k < PICK_GROUP; k++)
             top = best[k] > top ? best[k] : top;
