@@ -2,6 +2,10 @@
 // breaks ties of its move ordering in favour of the earlier move.
 #include "chess/moveGen.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
 using MoveList = MoveGen::MoveList;
 
 namespace {
@@ -45,24 +49,57 @@ struct Side {
     static int enemyKingSquare(const Position& pos) { return White ? pos.blackKingSquare : pos.whiteKingSquare; }
 };
 
+// A generator's count of the moves in its list. It reads the list's size
+// once and stores it once, when the generator returns, so the count stays
+// in a register while the moves are stored.
+struct Appender {
+    MoveList& list;
+    int n;
+
+    explicit Appender(MoveList& l) : list(l), n(l.size) {}
+    ~Appender() { list.size = n; }
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    // Runs append(list) for an out-of-line step that appends through the
+    // list itself: the count is stored before and read back after.
+    template <typename Append>
+    void throughList(Append append) {
+        list.size = n;
+        append(list);
+        n = list.size;
+    }
+};
+
+// Writes Move(from, to, EMPTY, 0). The two squares go in as one 8-byte
+// store, fewer instructions than the compiler's own packing of the pair.
+inline void storeMove(Move& m, int from, int to) {
+    static_assert(offsetof(Move, to) == offsetof(Move, from) + 4 && std::endian::native == std::endian::little,
+                  "from and to form one little-endian pair");
+    const U64 squares = U64(unsigned(from)) | U64(unsigned(to)) << 32;
+    std::memcpy(static_cast<void*>(&m.from), &squares, sizeof squares);
+    m.promotion = EMPTY;
+    m.score = 0;
+}
+
 // Leaves exactly the capture of the enemy king in the list.
-inline void keepKingCapture(MoveList& list, int from, int kingSq) {
-    list.size = 1;
-    list.moves[0] = Move(from, kingSq, EMPTY, 0);
+inline void keepKingCapture(Appender& out, int from, int kingSq) {
+    out.n = 1;
+    out.list.moves[0] = Move(from, kingSq, EMPTY, 0);
 }
 
 // Appends one move to each of targets (not empty), by ascending to-square,
 // from the square fromOf(to). The stores run into the list's scratch room
-// when it fills up; the size kept is at most CAPACITY.
+// when it fills up; the count kept is at most CAPACITY.
 template <typename FromOf>
-[[gnu::always_inline]] inline void appendMoves(MoveList& list, U64 targets, FromOf fromOf) {
-    int n = list.size;
+[[gnu::always_inline]] inline void appendMoves(Appender& out, U64 targets, FromOf fromOf) {
+    int n = out.n;
     do {
         const int to = BitBoard::firstSquare(targets);
-        list.moves[n++] = Move(fromOf(to), to, EMPTY, 0);
+        storeMove(out.list.moves[n++], fromOf(to), to);
         targets &= targets - 1;
     } while (targets);
-    list.size = n < MoveList::CAPACITY ? n : MoveList::CAPACITY;
+    out.n = n < MoveList::CAPACITY ? n : MoveList::CAPACITY;
 }
 
 // Appends one move per target of a piece. Returns true (with the list reset
@@ -70,14 +107,14 @@ template <typename FromOf>
 // addPawnGroup are expanded at every call (the compiler's own choice leaves
 // some calls out of line); both leave at their first test when there is
 // nothing to add, as most pieces in the capture generators.
-[[gnu::always_inline]] inline bool addPieceMoves(MoveList& list, int from, U64 targets, U64 enemyKing, int enemyKingSq) {
+[[gnu::always_inline]] inline bool addPieceMoves(Appender& out, int from, U64 targets, U64 enemyKing, int enemyKingSq) {
     if (!targets)
         return false;
     if (targets & enemyKing) {
-        keepKingCapture(list, from, enemyKingSq);
+        keepKingCapture(out, from, enemyKingSq);
         return true;
     }
-    appendMoves(list, targets, [from](int) { return from; });
+    appendMoves(out, targets, [from](int) { return from; });
     return false;
 }
 
@@ -103,18 +140,18 @@ enum class PromoSet { ALL, QUEEN_KNIGHT };
 // first, ascending, then the other to-squares. Capture groups apply the
 // king-capture rule first.
 template <bool White>
-[[gnu::always_inline]] inline bool addPawnGroup(MoveList& list, U64 toSquares, int step, PromoSet promos,
+[[gnu::always_inline]] inline bool addPawnGroup(Appender& out, U64 toSquares, int step, PromoSet promos,
                                                 bool capture, U64 enemyKing, int enemyKingSq) {
     if (!toSquares)
         return false;
     if (capture && (toSquares & enemyKing)) {
-        keepKingCapture(list, enemyKingSq - step, enemyKingSq);
+        keepKingCapture(out, enemyKingSq - step, enemyKingSq);
         return true;
     }
     if (const U64 promo = toSquares & (BitBoard::RANK_1 | BitBoard::RANK_8))
-        addPromotions(list, promo, step, promos);
+        out.throughList([&](MoveList& list) { addPromotions(list, promo, step, promos); });
     if (const U64 plain = toSquares & ~(BitBoard::RANK_1 | BitBoard::RANK_8))
-        appendMoves(list, plain, [step](int to) { return to - step; });
+        appendMoves(out, plain, [step](int to) { return to - step; });
     return false;
 }
 
@@ -143,10 +180,10 @@ template <bool White>
 }
 
 template <bool White>
-[[gnu::always_inline]] inline void addCastling(const Position& pos, MoveList& list, U64 occ) {
+[[gnu::always_inline]] inline void addCastling(const Position& pos, Appender& out, U64 occ) {
     const int rights = White ? CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG : CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
     if (pos.castleRights & rights)
-        addCastlingMoves<White>(pos, list, occ);
+        out.throughList([&](MoveList& list) { addCastlingMoves<White>(pos, list, occ); });
 }
 
 inline U64 queenAttacks(int sq, U64 occ) { return BitBoard::rookAttacks(sq, occ) | BitBoard::bishopAttacks(sq, occ); }
@@ -154,43 +191,45 @@ inline U64 queenAttacks(int sq, U64 occ) { return BitBoard::rookAttacks(sq, occ)
 template <bool White>
 void genPseudoLegal(const Position& pos, MoveList& list) {
     using S = Side<White>;
+    Appender out(list);
     const U64 own = S::own(pos), opp = S::opp(pos), occ = own | opp, empty = ~occ;
     const U64 eKing = pos.pieceBits[S::ENEMY_KING];
     const int eSq = S::enemyKingSquare(pos);
     for (U64 b = pos.pieceBits[S::QUEEN]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, queenAttacks(sq, occ) & ~own, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, queenAttacks(sq, occ) & ~own, eKing, eSq)) return;
     }
     for (U64 b = pos.pieceBits[S::ROOK]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, BitBoard::rookAttacks(sq, occ) & ~own, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::rookAttacks(sq, occ) & ~own, eKing, eSq)) return;
     }
     for (U64 b = pos.pieceBits[S::BISHOP]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, BitBoard::bishopAttacks(sq, occ) & ~own, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::bishopAttacks(sq, occ) & ~own, eKing, eSq)) return;
     }
     {
         int sq = S::kingSquare(pos);
-        if (addPieceMoves(list, sq, BitBoard::kingAttacks[sq] & ~own, eKing, eSq)) return;
-        addCastling<White>(pos, list, occ);
+        if (addPieceMoves(out, sq, BitBoard::kingAttacks[sq] & ~own, eKing, eSq)) return;
+        addCastling<White>(pos, out, occ);
     }
     for (U64 b = pos.pieceBits[S::KNIGHT]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, BitBoard::knightAttacks[sq] & ~own, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::knightAttacks[sq] & ~own, eKing, eSq)) return;
     }
     const U64 pawns = pos.pieceBits[S::PAWN];
     const U64 single = S::forward(pawns) & empty;
     const U64 dbl = S::forward(single & S::DOUBLE_RANK) & empty;
     const U64 targets = opp | MoveGen::enPassantTarget(pos);
-    addPawnGroup<White>(list, single, S::PUSH, PromoSet::ALL, false, eKing, eSq);
-    addPawnGroup<White>(list, dbl, 2 * S::PUSH, PromoSet::ALL, false, eKing, eSq);
-    if (addPawnGroup<White>(list, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::ALL, true, eKing, eSq)) return;
-    addPawnGroup<White>(list, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::ALL, true, eKing, eSq);
+    addPawnGroup<White>(out, single, S::PUSH, PromoSet::ALL, false, eKing, eSq);
+    addPawnGroup<White>(out, dbl, 2 * S::PUSH, PromoSet::ALL, false, eKing, eSq);
+    if (addPawnGroup<White>(out, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::ALL, true, eKing, eSq)) return;
+    addPawnGroup<White>(out, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::ALL, true, eKing, eSq);
 }
 
 template <bool White>
 void genCheckEvasions(const Position& pos, MoveList& list) {
     using S = Side<White>;
+    Appender out(list);
     const U64 own = S::own(pos), opp = S::opp(pos), occ = own | opp, empty = ~occ;
     const U64 eKing = pos.pieceBits[S::ENEMY_KING];
     const int eSq = S::enemyKingSquare(pos);
@@ -206,67 +245,69 @@ void genCheckEvasions(const Position& pos, MoveList& list) {
     const U64 pieceTargets = t & ~own;
     for (U64 b = pos.pieceBits[S::QUEEN]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, queenAttacks(sq, occ) & pieceTargets, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, queenAttacks(sq, occ) & pieceTargets, eKing, eSq)) return;
     }
     for (U64 b = pos.pieceBits[S::ROOK]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, BitBoard::rookAttacks(sq, occ) & pieceTargets, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::rookAttacks(sq, occ) & pieceTargets, eKing, eSq)) return;
     }
     for (U64 b = pos.pieceBits[S::BISHOP]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, BitBoard::bishopAttacks(sq, occ) & pieceTargets, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::bishopAttacks(sq, occ) & pieceTargets, eKing, eSq)) return;
     }
-    if (addPieceMoves(list, k, BitBoard::kingAttacks[k] & ~own, eKing, eSq)) return;
+    if (addPieceMoves(out, k, BitBoard::kingAttacks[k] & ~own, eKing, eSq)) return;
     for (U64 b = pos.pieceBits[S::KNIGHT]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, BitBoard::knightAttacks[sq] & pieceTargets, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::knightAttacks[sq] & pieceTargets, eKing, eSq)) return;
     }
     const U64 pawns = pos.pieceBits[S::PAWN];
     const U64 single = S::forward(pawns) & empty;
     const U64 dbl = S::forward(single & S::DOUBLE_RANK) & empty;
     const U64 targets = (opp & t) | MoveGen::enPassantTarget(pos);
-    addPawnGroup<White>(list, single & t, S::PUSH, PromoSet::ALL, false, eKing, eSq);
-    addPawnGroup<White>(list, dbl & t, 2 * S::PUSH, PromoSet::ALL, false, eKing, eSq);
-    if (addPawnGroup<White>(list, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::ALL, true, eKing, eSq)) return;
-    addPawnGroup<White>(list, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::ALL, true, eKing, eSq);
+    addPawnGroup<White>(out, single & t, S::PUSH, PromoSet::ALL, false, eKing, eSq);
+    addPawnGroup<White>(out, dbl & t, 2 * S::PUSH, PromoSet::ALL, false, eKing, eSq);
+    if (addPawnGroup<White>(out, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::ALL, true, eKing, eSq)) return;
+    addPawnGroup<White>(out, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::ALL, true, eKing, eSq);
 }
 
 template <bool White>
 void genCaptures(const Position& pos, MoveList& list) {
     using S = Side<White>;
+    Appender out(list);
     const U64 own = S::own(pos), opp = S::opp(pos), occ = own | opp, empty = ~occ;
     const U64 eKing = pos.pieceBits[S::ENEMY_KING];
     const int eSq = S::enemyKingSquare(pos);
     for (U64 b = pos.pieceBits[S::QUEEN]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, queenAttacks(sq, occ) & opp, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, queenAttacks(sq, occ) & opp, eKing, eSq)) return;
     }
     for (U64 b = pos.pieceBits[S::ROOK]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, BitBoard::rookAttacks(sq, occ) & opp, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::rookAttacks(sq, occ) & opp, eKing, eSq)) return;
     }
     for (U64 b = pos.pieceBits[S::BISHOP]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, BitBoard::bishopAttacks(sq, occ) & opp, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::bishopAttacks(sq, occ) & opp, eKing, eSq)) return;
     }
     for (U64 b = pos.pieceBits[S::KNIGHT]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
-        if (addPieceMoves(list, sq, BitBoard::knightAttacks[sq] & opp, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::knightAttacks[sq] & opp, eKing, eSq)) return;
     }
     {
         int sq = S::kingSquare(pos);
-        if (addPieceMoves(list, sq, BitBoard::kingAttacks[sq] & opp, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, BitBoard::kingAttacks[sq] & opp, eKing, eSq)) return;
     }
     const U64 pawns = pos.pieceBits[S::PAWN];
     const U64 targets = opp | MoveGen::enPassantTarget(pos);
-    addPawnGroup<White>(list, S::forward(pawns) & empty & S::LAST_RANK, S::PUSH, PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
-    if (addPawnGroup<White>(list, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq)) return;
-    addPawnGroup<White>(list, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq);
+    addPawnGroup<White>(out, S::forward(pawns) & empty & S::LAST_RANK, S::PUSH, PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
+    if (addPawnGroup<White>(out, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq)) return;
+    addPawnGroup<White>(out, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq);
 }
 
 template <bool White>
 void genCapturesAndChecks(const Position& pos, MoveList& list) {
     using S = Side<White>;
+    Appender out(list);
     const U64 own = S::own(pos), opp = S::opp(pos), occ = own | opp, empty = ~occ;
     const U64 eKing = pos.pieceBits[S::ENEMY_KING];
     const int eSq = S::enemyKingSquare(pos);
@@ -288,27 +329,27 @@ void genCapturesAndChecks(const Position& pos, MoveList& list) {
         U64 t = queenAttacks(sq, occ) & ~own;
         if (!(discovery & (1ULL << sq)))
             t &= r0 | b0 | opp;
-        if (addPieceMoves(list, sq, t, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, t, eKing, eSq)) return;
     }
     for (U64 b = pos.pieceBits[S::ROOK]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
         U64 t = BitBoard::rookAttacks(sq, occ) & ~own;
         if (!(discovery & (1ULL << sq)))
             t &= r0 | opp;
-        if (addPieceMoves(list, sq, t, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, t, eKing, eSq)) return;
     }
     for (U64 b = pos.pieceBits[S::BISHOP]; b; b &= b - 1) {
         int sq = BitBoard::firstSquare(b);
         U64 t = BitBoard::bishopAttacks(sq, occ) & ~own;
         if (!(discovery & (1ULL << sq)))
             t &= b0 | opp;
-        if (addPieceMoves(list, sq, t, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, t, eKing, eSq)) return;
     }
     {
         int sq = S::kingSquare(pos);
         U64 t = BitBoard::kingAttacks[sq] & (discovery & (1ULL << sq) ? ~own : opp);
-        if (addPieceMoves(list, sq, t, eKing, eSq)) return;
-        addCastling<White>(pos, list, occ);
+        if (addPieceMoves(out, sq, t, eKing, eSq)) return;
+        addCastling<White>(pos, out, occ);
     }
     const U64 knightChecks = BitBoard::knightAttacks[eSq];
     for (U64 b = pos.pieceBits[S::KNIGHT]; b; b &= b - 1) {
@@ -316,23 +357,23 @@ void genCapturesAndChecks(const Position& pos, MoveList& list) {
         U64 t = BitBoard::knightAttacks[sq] & ~own;
         if (!(discovery & (1ULL << sq)))
             t &= knightChecks | opp;
-        if (addPieceMoves(list, sq, t, eKing, eSq)) return;
+        if (addPieceMoves(out, sq, t, eKing, eSq)) return;
     }
 
     const U64 pawns = pos.pieceBits[S::PAWN];
     const U64 targets = opp | MoveGen::enPassantTarget(pos);
-    if (addPawnGroup<White>(list, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq)) return;
-    if (addPawnGroup<White>(list, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq)) return;
+    if (addPawnGroup<White>(out, S::westCaptures(pawns) & targets, S::CAPTURE_WEST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq)) return;
+    if (addPawnGroup<White>(out, S::eastCaptures(pawns) & targets, S::CAPTURE_EAST, PromoSet::QUEEN_KNIGHT, true, eKing, eSq)) return;
 
     const U64 freePawns = pawns & (discovery | S::SEVENTH_RANK);
     U64 single = S::forward(freePawns) & empty;
-    addPawnGroup<White>(list, single, S::PUSH, PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
-    addPawnGroup<White>(list, S::forward(single & S::DOUBLE_RANK) & empty, 2 * S::PUSH, PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
+    addPawnGroup<White>(out, single, S::PUSH, PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
+    addPawnGroup<White>(out, S::forward(single & S::DOUBLE_RANK) & empty, 2 * S::PUSH, PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
 
     const U64 checkSquares = S::pawnAttackersOf(eSq);
     single = S::forward(pawns & ~freePawns) & empty;
-    addPawnGroup<White>(list, single & checkSquares, S::PUSH, PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
-    addPawnGroup<White>(list, S::forward(single & S::DOUBLE_RANK) & empty & checkSquares, 2 * S::PUSH,
+    addPawnGroup<White>(out, single & checkSquares, S::PUSH, PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
+    addPawnGroup<White>(out, S::forward(single & S::DOUBLE_RANK) & empty & checkSquares, 2 * S::PUSH,
                         PromoSet::QUEEN_KNIGHT, false, eKing, eSq);
 }
 
