@@ -340,21 +340,24 @@ inline void Position::makeMove(const Move& move, UndoInfo& undo) {
     whiteToMove = !mover;
 }
 
-// Follows makeMove step by step, for the keys only. Expanded at its calls:
-// out of line, its register saves cost more than its common path.
+// The key makeMove would leave, for the keys only. Expanded at its calls:
+// out of line, its register saves cost more than its common path. Every
+// move changes the same four piece keys (a quiet move takes EMPTY off its
+// to-square); pawn and king moves then add their special steps.
 [[gnu::always_inline]] inline U64 Position::searchKeyAfter(const Move& move) const {
     const int from = move.from, to = move.to, promotion = move.promotion;
     const int p = board[from];
     const int captured = board[to];
     const bool mover = whiteToMove;
     const int ep = enPassantSquare;
-    U64 h = hash ^ sideKey;
+    const int newPiece = promotion != EMPTY ? promotion : p;
+    U64 h = hash ^ sideKey ^ pieceKeys[p][from] ^ pieceKeys[EMPTY][from] ^ pieceKeys[captured][to] ^
+            pieceKeys[newPiece][to];
     int rights = castleRights;
-    int clock;
     if (ep != -1)
         h ^= enPassantKeys[0] ^ enPassantKeys[fileOf(ep) + 1];
-    if (captured != EMPTY || p == WHITE_PAWN || p == BLACK_PAWN) {
-        clock = 0;
+    const bool pawn = pieceType(p) == pieceType(WHITE_PAWN);
+    if (pawn) {
         if (p == WHITE_PAWN) {
             if (to - from == 16) {
                 if (BitBoard::whiteDoublePushEpMask[fileOf(to)] & pieceBits[BLACK_PAWN])
@@ -362,36 +365,23 @@ inline void Position::makeMove(const Move& move, UndoInfo& undo) {
             } else if (to == ep) {
                 h ^= pieceKeys[board[ep - 8]][ep - 8] ^ pieceKeys[EMPTY][ep - 8];
             }
-        } else if (p == BLACK_PAWN) {
+        } else {
             if (from - to == 16) {
                 if (BitBoard::blackDoublePushEpMask[fileOf(to)] & pieceBits[WHITE_PAWN])
                     h ^= enPassantKeys[0] ^ enPassantKeys[epKeyIndex(from - 8)];
             } else if (to == ep) {
                 h ^= pieceKeys[board[ep + 8]][ep + 8] ^ pieceKeys[EMPTY][ep + 8];
             }
-        } else if (p == WHITE_KING || p == BLACK_KING) {
-            rights &= mover ? ~3 : ~12;
         }
-        const int newPiece = promotion != EMPTY ? promotion : p;
-        h ^= pieceKeys[p][from] ^ pieceKeys[EMPTY][from] ^ pieceKeys[captured][to] ^ pieceKeys[newPiece][to];
-    } else {
-        clock = halfMoveClock + 1;
-        if (p == WHITE_KING || p == BLACK_KING) {
-            int rookFrom = -1, rookTo = -1;
-            if (to == from + 2) {
-                rookFrom = from + 3;
-                rookTo = from + 1;
-            } else if (to == from - 2) {
-                rookFrom = from - 4;
-                rookTo = from - 1;
-            }
-            if (rookFrom >= 0) {
-                const int r = board[rookFrom];
-                h ^= pieceKeys[r][rookFrom] ^ pieceKeys[r][rookTo] ^ pieceKeys[EMPTY][rookFrom] ^ pieceKeys[EMPTY][rookTo];
-            }
-            rights &= mover ? ~3 : ~12;
+    } else if (p == WHITE_KING || p == BLACK_KING) {
+        // A king step of two squares is castling; the rook moves too.
+        if (to == from + 2 || to == from - 2) {
+            const int rookFrom = to > from ? from + 3 : from - 4;
+            const int rookTo = to > from ? from + 1 : from - 1;
+            const int r = board[rookFrom];
+            h ^= pieceKeys[r][rookFrom] ^ pieceKeys[r][rookTo] ^ pieceKeys[EMPTY][rookFrom] ^ pieceKeys[EMPTY][rookTo];
         }
-        h ^= pieceKeys[p][from] ^ pieceKeys[p][to] ^ pieceKeys[EMPTY][from] ^ pieceKeys[EMPTY][to];
+        rights &= mover ? ~3 : ~12;
     }
     if (rights != 0) {
         const int ownRook = mover ? WHITE_ROOK : BLACK_ROOK;
@@ -403,6 +393,7 @@ inline void Position::makeMove(const Move& move, UndoInfo& undo) {
     }
     if (rights != castleRights)
         h ^= castleKeys[castleRights] ^ castleKeys[rights];
+    const int clock = captured != EMPTY || pawn ? 0 : halfMoveClock + 1;
     if (clock < 80)
         return h;
     return h ^ halfMoveKeys[clock < 100 ? clock : 100];
