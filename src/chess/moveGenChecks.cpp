@@ -57,14 +57,15 @@ bool attackedWithOccupancy(const Position& pos, int sq, U64 occ) {
 // diagonals); rookLines and bishopLines are the rook and bishop attacks
 // from sq on occ. The first pieces of blockers met from sq are lifted, and
 // a slider seen only then has exactly one of them between it and sq. Lines
-// with no blocker on them, or no slider to move along them, need no look-up.
+// with no blocker on them, or no slider on them on an empty board, need no
+// look-up.
 [[gnu::always_inline]] inline U64 loneBlockers(int sq, U64 occ, U64 rookLines, U64 bishopLines, U64 blockers, U64 rookSliders,
                  U64 bishopSliders) {
     const U64 rookBlockers = rookLines & blockers, bishopBlockers = bishopLines & blockers;
     U64 snipers = 0;
-    if (rookBlockers && rookSliders)
+    if (rookBlockers && (BitBoard::rookLines[sq] & rookSliders))
         snipers |= BitBoard::rookAttacks(sq, occ & ~rookBlockers) & ~rookLines & rookSliders;
-    if (bishopBlockers && bishopSliders)
+    if (bishopBlockers && (BitBoard::bishopLines[sq] & bishopSliders))
         snipers |= BitBoard::bishopAttacks(sq, occ & ~bishopBlockers) & ~bishopLines & bishopSliders;
     U64 lone = 0;
     for (; snipers; snipers &= snipers - 1)
