@@ -218,22 +218,13 @@ bool MoveGen::moveGivesCheck(const Position& pos, const Move& move) {
         return false;
     }
 
-    // 4. Castling: the rook's rank and file from its new square.
+    // 4. Castling: the rook's rank and file from its new square, on the
+    // board after the move.
     if (t == 1 && (to == from + 2 || to == from - 2)) {
-        const int up = white ? 8 : -8;
-        if (to == from + 2) {
-            int rank = rankOf(from);
-            for (int f = fileOf(from) - 1; f >= 0; f--) {
-                int q = pos.board[squareOf(f, rank)];
-                if (q != EMPTY) {
-                    if (q == enemyKing)
-                        return true;
-                    break;
-                }
-            }
-            return firstPieceAlong(pos, from + 1, up) == enemyKing;
-        }
-        return firstPieceAlong(pos, from, 1) == enemyKing || firstPieceAlong(pos, from - 1, up) == enemyKing;
+        const int rookFrom = to > from ? from + 3 : from - 4;
+        const int rookTo = to > from ? from + 1 : from - 1;
+        const U64 after = occupied ^ (1ULL << from) ^ (1ULL << to) ^ (1ULL << rookFrom) ^ (1ULL << rookTo);
+        return (BitBoard::rookAttacks(rookTo, after) & (1ULL << e)) != 0;
     }
 
     // 5. En passant: lines opened through the captured pawn's square.
