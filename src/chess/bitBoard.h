@@ -36,6 +36,13 @@ constexpr std::array<signed char, 239> makeLineDirection() {
     return t;
 }
 
+constexpr std::array<U64, 64> makeSquareBits() {
+    std::array<U64, 64> t{};
+    for (int i = 0; i < 64; i++)
+        t[i] = 1ULL << i;
+    return t;
+}
+
 }  // namespace bitboard_detail
 
 class BitBoard {
@@ -91,7 +98,10 @@ public:
     static constexpr U64 MASK_NOT_H = 0x7f7f7f7f7f7f7f7fULL;  // keep after a westward step
     static constexpr U64 MASK_NOT_A = 0xfefefefefefefefeULL;  // keep after an eastward step
 
-    static U64 squareBit(int sq) { return 1ULL << sq; }
+    // The bit of a square, read from a table: one load, where a shift by a
+    // variable count first has to move the count into place.
+    static constexpr std::array<U64, 64> squareBits = bitboard_detail::makeSquareBits();
+    static U64 squareBit(int sq) { return squareBits[sq]; }
 
     static int firstSquare(U64 b) {
         return bitScanTable[((b & (0 - b)) * bitboard_detail::DE_BRUIJN) >> 58];

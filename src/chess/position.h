@@ -116,7 +116,7 @@ public:
         hash ^= pieceKeys[p][from] ^ pieceKeys[p][to] ^ pieceKeys[EMPTY][from] ^ pieceKeys[EMPTY][to];
         board[from] = EMPTY;
         board[to] = p;
-        U64 change = (1ULL << from) | (1ULL << to);
+        U64 change = BitBoard::squareBit(from) | BitBoard::squareBit(to);
         pieceBits[p] ^= change;
         if (isWhitePiece(p)) {
             whiteBits ^= change;
@@ -199,7 +199,7 @@ private:
     // promotion piece), and takes captured (EMPTY for none): the same result
     // as setPiece(from, EMPTY) followed by setPiece(to, newPiece).
     void movePieceOnto(int from, int to, int p, int newPiece, int captured) {
-        const U64 fromBit = 1ULL << from, toBit = 1ULL << to;
+        const U64 fromBit = BitBoard::squareBit(from), toBit = BitBoard::squareBit(to);
         board[from] = EMPTY;
         board[to] = newPiece;
         hash ^= pieceKeys[p][from] ^ pieceKeys[EMPTY][from] ^ pieceKeys[captured][to] ^ pieceKeys[newPiece][to];
@@ -243,7 +243,7 @@ private:
     // EMPTY) back on to, which holds moved. Boards, bit sets, king squares
     // and piece-square sums only: the caller restores keys and material.
     void moveBack(int from, int to, int p, int moved, int captured) {
-        const U64 fromBit = 1ULL << from, toBit = 1ULL << to;
+        const U64 fromBit = BitBoard::squareBit(from), toBit = BitBoard::squareBit(to);
         board[to] = captured;
         board[from] = p;
         pieceBits[moved] &= ~toBit;

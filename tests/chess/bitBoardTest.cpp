@@ -87,4 +87,11 @@ TEST(BitBoardTest, BitOpsAndPawnMasks) {
     }
 }
 
+TEST(BitBoardTest, SquareBitIsTheShiftedBit) {
+    for (int sq = 0; sq < 64; sq++) {
+        EXPECT_EQ(1ULL << sq, BitBoard::squareBit(sq)) << sq;
+        EXPECT_EQ(sq, BitBoard::firstSquare(BitBoard::squareBit(sq)));
+    }
+}
+
 }  // namespace
