@@ -2,33 +2,30 @@
 # Search speed against another UCI engine on the same positions:
 #   bash bench/compareSearchSpeed.sh OTHER_ENGINE [ROUNDS] [DEPTH]
 #
-# Both engines run as UCI processes pinned to the same core and set up alike
-# (Hash 16, Ponder and OwnBook off, and Threads 1 for the other engine;
-# this engine always searches on one thread). They take turns position by
-# position on the search benchmark's positions ("ucinewgame", "position
-# fen", "go depth DEPTH"), the order alternating from position to position
-# and from round to round: the machine's speed drifts over seconds, and
-# turns this short expose both engines to the same conditions. An engine's
-# speed in a round is its last reported node count over the time from "go"
-# to "bestmove", summed over the positions. Printed: each round's speeds and
-# ratio, then the median ratio with its quartiles and the ratio of the
+# This engine's figure is the search benchmark's (each position searched to
+# DEPTH on one thread with a fresh 16 MB table; its own search time). The
+# other engine runs as a UCI process set up alike ("setoption" Threads 1,
+# Hash 16, Ponder and OwnBook off; "ucinewgame", "position fen", "go depth
+# DEPTH"); its time runs from "go" to "bestmove", its nodes are its last
+# report. Both are pinned to the same core and take turns position by
+# position, the order alternating from position to position and from round
+# to round: the machine's speed drifts over seconds, and turns this short
+# expose both engines to the same conditions. A round's speed is its nodes
+# over its time, summed over the positions. Printed: each round's speeds
+# and ratio, then the median ratio with its quartiles and the ratio of the
 # summed figures of all rounds.
 #
-# Environment: VELTRIN_ENGINE (default build/release/veltrin),
-# VELTRIN_BENCH (default build/release/veltrin_bench, which lists the
-# positions), BENCH_CORE (default 3) for both engines, DRIVER_CORE
-# (default 6) for this script.
+# Environment: VELTRIN_BENCH (default build/release/veltrin_bench),
+# BENCH_CORE (default 3) for both engines, DRIVER_CORE (default 6) for this
+# script.
 set -euo pipefail
 
 other="${1:?usage: compareSearchSpeed.sh OTHER_ENGINE [ROUNDS] [DEPTH]}"
 rounds="${2:-10}"
 depth="${3:-11}"
-here="$(dirname "$0")"
-engine="${VELTRIN_ENGINE:-$here/../build/release/veltrin}"
-bench="${VELTRIN_BENCH:-$here/../build/release/veltrin_bench}"
+bench="${VELTRIN_BENCH:-$(dirname "$0")/../build/release/veltrin_bench}"
 core="${BENCH_CORE:-3}"
 driver_core="${DRIVER_CORE:-6}"
-[ -x "$engine" ] || { echo "no engine at $engine" >&2; exit 2; }
 [ -x "$bench" ] || { echo "no benchmark at $bench" >&2; exit 2; }
 command -v "$other" >/dev/null || { echo "no engine at $other" >&2; exit 2; }
 taskset -pc "$driver_core" $$ >/dev/null
@@ -79,27 +76,32 @@ send() {
     printf '%s\n' "$@" >&"${!fd}"
 }
 
-# search NAME FEN: one search; adds its nodes and microseconds to
-# nodes_NAME and micros_NAME.
-search() {
-    local name="$1" t0 t1
-    send "$name" ucinewgame "position fen $2" isready
-    wait_for "$name" readyok
+# theirs FEN: one search of the other engine; adds its nodes and
+# microseconds to nodes_other and micros_other.
+theirs() {
+    local t0 t1
+    send other ucinewgame "position fen $1" isready
+    wait_for other readyok
     last_nodes=0
     t0=${EPOCHREALTIME/[.,]/}
-    send "$name" "go depth $depth"
-    wait_for "$name" bestmove
+    send other "go depth $depth"
+    wait_for other bestmove
     t1=${EPOCHREALTIME/[.,]/}
-    local n="nodes_$name" m="micros_$name"
-    printf -v "$n" %d $((${!n} + last_nodes))
-    printf -v "$m" %d $((${!m} + t1 - t0))
+    nodes_other=$((nodes_other + last_nodes))
+    micros_other=$((micros_other + t1 - t0))
 }
 
-start ours "$engine"
+# ours K: the benchmark's search of position K (1-based); adds its nodes
+# and microseconds to nodes_ours and micros_ours.
+ours() {
+    local line
+    line=$(VELTRIN_BENCH_DEPTH="$depth" VELTRIN_BENCH_POSITION="$1" taskset -c "$core" "$bench" search |
+        awk '/^search depth/ { printf "%d %d", $4, $6 * 1e6 }')
+    nodes_ours=$((nodes_ours + ${line% *}))
+    micros_ours=$((micros_ours + ${line#* }))
+}
+
 start other "$other"
-send ours uci
-wait_for ours uciok
-send ours "setoption name Hash value 16" "setoption name Ponder value false" "setoption name OwnBook value false"
 send other uci
 wait_for other uciok
 send other "setoption name Threads value 1" "setoption name Hash value 16" "setoption name Ponder value false" \
@@ -109,9 +111,9 @@ for ((r = 1; r <= rounds; r++)); do
     nodes_ours=0 micros_ours=0 nodes_other=0 micros_other=0
     for ((k = 0; k < ${#fens[@]}; k++)); do
         if (((r + k) % 2)); then
-            search ours "${fens[k]}"; search other "${fens[k]}"
+            ours $((k + 1)); theirs "${fens[k]}"
         else
-            search other "${fens[k]}"; search ours "${fens[k]}"
+            theirs "${fens[k]}"; ours $((k + 1))
         fi
     done
     echo "$nodes_ours $micros_ours $nodes_other $micros_other"
@@ -137,6 +139,5 @@ done | awk -v depth="$depth" '
                ratio[int(n / 4) + 1], ratio[n - int(n / 4)], ratio[1], ratio[n],
                (on / ot) / (tn / tt), ours[m], theirs[m]
     }'
-send ours quit
 send other quit
 wait
