@@ -117,15 +117,7 @@ for ((r = 1; r <= rounds; r++)); do
         fi
     done
     echo "$nodes_ours $micros_ours $nodes_other $micros_other"
-done | awk -v depth="$depth" '
-    # sorts a[1..n] in place (insertion sort; POSIX awk has no sort)
-    function sort(a, n,    i, j, v) {
-        for (i = 2; i <= n; i++) {
-            v = a[i]
-            for (j = i - 1; j >= 1 && a[j] > v; j--) a[j + 1] = a[j]
-            a[j + 1] = v
-        }
-    }
+done | awk -v depth="$depth" -f "$(dirname "$0")/sort.awk" -f /dev/fd/3 3<<'PROGRAM'
     {
         a = $1 * 1e6 / $2; b = $3 * 1e6 / $4
         ours[NR] = a; theirs[NR] = b; ratio[NR] = a / b
@@ -138,6 +130,7 @@ done | awk -v depth="$depth" '
                "all rounds %.3f; median ours %d, other %d nodes/s\n", depth, n, ratio[m],
                ratio[int(n / 4) + 1], ratio[n - int(n / 4)], ratio[1], ratio[n],
                (on / ot) / (tn / tt), ours[m], theirs[m]
-    }'
+    }
+PROGRAM
 send other quit
 wait
