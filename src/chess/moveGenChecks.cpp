@@ -221,10 +221,9 @@ bool MoveGen::moveGivesCheck(const Position& pos, const Move& move) {
     // 4. Castling: the rook's rank and file from its new square, on the
     // board after the move.
     if (t == 1 && (to == from + 2 || to == from - 2)) {
-        const int rookFrom = to > from ? from + 3 : from - 4;
-        const int rookTo = to > from ? from + 1 : from - 1;
-        const U64 after = occupied ^ (1ULL << from) ^ (1ULL << to) ^ (1ULL << rookFrom) ^ (1ULL << rookTo);
-        return (BitBoard::rookAttacks(rookTo, after) & (1ULL << e)) != 0;
+        const Position::CastlingRook rook = Position::castlingRook(from, to);
+        const U64 after = occupied ^ (1ULL << from) ^ (1ULL << to) ^ (1ULL << rook.from) ^ (1ULL << rook.to);
+        return (BitBoard::rookAttacks(rook.to, after) & (1ULL << e)) != 0;
     }
 
     // 5. En passant: lines opened through the captured pawn's square.

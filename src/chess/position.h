@@ -169,6 +169,15 @@ public:
         castleRights = mask;
     }
 
+    // The rook's squares in a castling move, told by the king's two-square
+    // step (short when the king moves to the higher file).
+    struct CastlingRook {
+        int from, to;
+    };
+    static CastlingRook castlingRook(int kingFrom, int kingTo) {
+        return kingTo > kingFrom ? CastlingRook{kingFrom + 3, kingFrom + 1} : CastlingRook{kingFrom - 4, kingFrom - 1};
+    }
+
     // The castle right tied to a corner square, 0 for any other square.
     static int cornerRight(int square) {
         switch (square) {
@@ -318,10 +327,10 @@ inline void Position::makeMove(const Move& move, UndoInfo& undo) {
     } else {
         halfMoveClock++;
         if (p == WHITE_KING || p == BLACK_KING) {
-            if (to == from + 2)
-                moveNonPawn(from + 3, from + 1);
-            else if (to == from - 2)
-                moveNonPawn(from - 4, from - 1);
+            if (to == from + 2 || to == from - 2) {
+                const CastlingRook rook = castlingRook(from, to);
+                moveNonPawn(rook.from, rook.to);
+            }
             setCastleRights(castleRights & (mover ? ~3 : ~12));
         }
         moveNonPawn(from, to);
@@ -376,10 +385,9 @@ inline void Position::makeMove(const Move& move, UndoInfo& undo) {
     } else if (p == WHITE_KING || p == BLACK_KING) {
         // A king step of two squares is castling; the rook moves too.
         if (to == from + 2 || to == from - 2) {
-            const int rookFrom = to > from ? from + 3 : from - 4;
-            const int rookTo = to > from ? from + 1 : from - 1;
-            const int r = board[rookFrom];
-            h ^= pieceKeys[r][rookFrom] ^ pieceKeys[r][rookTo] ^ pieceKeys[EMPTY][rookFrom] ^ pieceKeys[EMPTY][rookTo];
+            const CastlingRook rook = castlingRook(from, to);
+            const int r = board[rook.from];
+            h ^= pieceKeys[r][rook.from] ^ pieceKeys[r][rook.to] ^ pieceKeys[EMPTY][rook.from] ^ pieceKeys[EMPTY][rook.to];
         }
         rights &= mover ? ~3 : ~12;
     }
@@ -412,10 +420,10 @@ inline void Position::unmakeMove(const Move& move, const UndoInfo& undo) {
     if (!mover)
         fullMoveNumber--;
     if (p == (mover ? WHITE_KING : BLACK_KING)) {
-        if (to == from + 2)
-            moveNonPawn(from + 1, from + 3);
-        else if (to == from - 2)
-            moveNonPawn(from - 1, from - 4);
+        if (to == from + 2 || to == from - 2) {
+            const CastlingRook rook = castlingRook(from, to);
+            moveNonPawn(rook.to, rook.from);
+        }
     }
     if (to == enPassantSquare) {
         if (p == WHITE_PAWN)
