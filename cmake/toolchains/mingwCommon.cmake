@@ -17,8 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Fully static, so the executables import only KERNEL32 and msvcrt and run on a
 # bare Windows; a 16 MB main-thread stack for the deep recursion of the search
-# (threads started without an explicit size get the same reserve).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--stack,16777216")
+# (threads started without an explicit size get the same reserve); no link
+# time stamp in the header, so that the same sources give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--stack,16777216 -Wl,--no-insert-timestamp")
 
 # ctest runs the Windows executables through wine, in the prefix given as
 # VELTRIN_WINEPREFIX (scripts/cross.sh passes build/wineprefix; without it wine

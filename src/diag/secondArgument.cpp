@@ -1,0 +1,3 @@
+#include "diag/secondArgument.h"
+
+int secondArgument(int /*first*/, int second) { return second; }
