@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs UCI conversations against the real engine and compares its output.
 #
-#   bash runTranscripts.sh [-v NAME=VALUE]... TRANSCRIPT... -- ENGINE_COMMAND...
+#   bash runTranscripts.sh [-v NAME=VALUE]... [-o DIR] TRANSCRIPT... -- ENGINE_COMMAND...
 #
 # ENGINE_COMMAND is the engine with any emulator before it (wine, qemu).
 # Each transcript is one engine process. Its lines are directives:
@@ -17,7 +17,9 @@
 # At the end of a transcript the input is closed; the engine must then exit
 # with code 0, print no further line that is not skipped, and write nothing
 # to standard error. @NAME@ in a directive is replaced by the -v value.
-# A trailing carriage return of an output line is dropped.
+# A trailing carriage return of an output line is dropped. With -o, every
+# output line of a transcript, skipped ones included, is also written to
+# DIR/NAME.out (NAME the transcript's file name), for comparing whole outputs.
 #
 # Environment: VELTRIN_TRANSCRIPT_TIMEOUT, seconds to wait for one output
 # line or for the engine to exit (default 60).
@@ -26,16 +28,18 @@ trap '' PIPE
 
 vars=()
 files=()
+outdir=""
 while [ $# -gt 0 ]; do
     case "$1" in
         -v) vars+=("$2"); shift 2 ;;
+        -o) outdir="$2"; shift 2 ;;
         --) shift; break ;;
         *) files+=("$1"); shift ;;
     esac
 done
 engine=("$@")
 if [ ${#engine[@]} -eq 0 ] || [ ${#files[@]} -eq 0 ]; then
-    echo "usage: runTranscripts.sh [-v NAME=VALUE]... TRANSCRIPT... -- ENGINE_COMMAND..." >&2
+    echo "usage: runTranscripts.sh [-v NAME=VALUE]... [-o DIR] TRANSCRIPT... -- ENGINE_COMMAND..." >&2
     exit 2
 fi
 timeout_s="${VELTRIN_TRANSCRIPT_TIMEOUT:-60}"
@@ -74,6 +78,7 @@ next_line() {
         fi
         got="${got%$'\r'}"
         echo "  < $got" >>"$log"
+        [ -z "$outfile" ] || printf '%s\n' "$got" >>"$outfile"
         if [ -n "$skip" ] && [[ $got =~ $skip ]]; then
             continue
         fi
@@ -87,6 +92,11 @@ run_transcript() {
     name="$(basename "$file")"
     log="$tmp/log"
     : >"$log"
+    outfile=""
+    if [ -n "$outdir" ]; then
+        outfile="$outdir/$name.out"
+        : >"$outfile"
+    fi
     rm -f "$tmp/in" "$tmp/out"
     mkfifo "$tmp/in" "$tmp/out"
     "${engine[@]}" <"$tmp/in" >"$tmp/out" 2>"$tmp/err" &
