@@ -46,7 +46,8 @@ say "diagnostic functions: $(paste -sd ';' "$work/diag-symbols")"
 # defined_functions NM PROGRAM: the demangled names of PROGRAM's defined
 # text symbols.
 defined_functions() {
-    "$1" -C --defined-only "$2" | awk '$2 ~ /^[Tt]$/ { sub(/^[^ ]+ [Tt] /, ""); print }' | sort -u
+    { "$1" -C --defined-only "$2" 2>/dev/null || true; } |
+        awk '$2 ~ /^[Tt]$/ { sub(/^[^ ]+ [Tt] /, ""); print }' | sort -u
 }
 
 # check_parts NAME NM PROGRAM WANT_DIAG: the diagnostic functions are all
@@ -73,7 +74,7 @@ check_parts() {
 # names the absolute folders of the checkout or of the build.
 check_strings() {
     local name="$1" prog="$2" want="$3" sources
-    strings -a "$prog" >"$work/$name.strings"
+    strings -a "$prog" >"$work/$name.strings" || true
     sources="$(grep -cE '^src/[A-Za-z0-9_/]+\.(cpp|h)$' "$work/$name.strings" || true)"
     if [ "$want" = on ] && [ "$sources" -eq 0 ]; then
         fail "$name: no assertion source names: assertions are off"
@@ -94,7 +95,7 @@ check_strings() {
 # the program from starting on a bare Windows.
 check_windows_imports() {
     local name="$1" objdump="$2" prog="$3" dlls
-    dlls="$("$objdump" -p "$prog" | awk '/DLL Name:/ { print $3 }' | sort -u | paste -sd ' ')"
+    dlls="$({ "$objdump" -p "$prog" 2>/dev/null || true; } | awk '/DLL Name:/ { print $3 }' | sort -u | paste -sd ' ')"
     if [ "$dlls" = "KERNEL32.dll msvcrt.dll" ]; then
         pass "$name: imports $dlls"
     else
@@ -177,6 +178,7 @@ for target in win64 win32 arm; do
     cross_target "$target"
     need_tool "$emulator"
     prog="$dist/$program"
+    [ -f "$prog" ] || die "$prog is missing"
     say "$program ($(stat -c %s "$prog") bytes)"
     case "$target" in
         win64) banner="Veltrin 1.01 RW 64-bit"; triple=x86_64-w64-mingw32 ;;

@@ -18,6 +18,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 out="${1:-$VELTRIN_BUILD_ROOT/dist}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
+case "$out/" in
+    "$VELTRIN_BUILD_ROOT"/dist-win64/* | "$VELTRIN_BUILD_ROOT"/dist-win32/* | "$VELTRIN_BUILD_ROOT"/dist-arm/*)
+        die "$out lies in a build tree that the release starts afresh" ;;
+esac
 
 programs=()
 for target in win64 win32 arm; do
