@@ -23,6 +23,8 @@ case "$out/" in
         die "$out lies in a build tree that the release starts afresh" ;;
 esac
 
+# No checksum file until every program is in place.
+rm -f "$out/SHA256SUMS"
 programs=()
 for target in win64 win32 arm; do
     cross_target "$target"
