@@ -50,7 +50,7 @@ std::vector<Position> openingPositions(std::string& source) {
         }
     }
     source = "start position";
-    out.push_back(TextIO::parseFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+    out.push_back(TextIO::parseFen(startFen));
     return out;
 }
 

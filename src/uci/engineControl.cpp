@@ -21,8 +21,6 @@ constexpr int MAX_HASH_MB = 4096;
 // Largest table exponent worth trying: 2^k entries of 16 bytes must be
 // countable in a size_t (a 32-bit build stops far below a 64-bit one).
 constexpr int MAX_TABLE_LOG2 = std::numeric_limits<size_t>::digits - 5;
-// Room after the game keys for the keys of the search path.
-constexpr size_t SEARCH_PATH_KEYS = 200;
 
 }  // namespace
 
@@ -59,26 +57,17 @@ void EngineControl::resetForNewGame() {
     hashTable.markAllEmpty();
 }
 
-Move EngineControl::legalMatch(Position& pos, const Move& m) {
-    const MoveGen::MoveList legal = TextIO::legalMoves(pos);
-    for (int i = 0; i < legal.size; i++)
-        if (legal.moves[i] == m)
-            return legal.moves[i];
-    return Move();
-}
-
 void EngineControl::loadGame(Position pos, const std::vector<Move>& moves) {
-    gameHashes.resize(moves.size() + SEARCH_PATH_KEYS);
+    gameHashes.resize(moves.size() + Search::MAX_PLY);  // room for the search path
     gameHashCount = 0;
     for (const Move& m : moves) {
         // The interface's move list is made only as far as it stays legal:
         // an illegal move would corrupt the position.
-        const Move legal = legalMatch(pos, m);
-        if (legal.isEmpty())
+        if (!MoveGen::isLegal(pos, m))
             break;
         gameHashes[gameHashCount++] = pos.hash;
         UndoInfo undo;
-        pos.makeMove(legal, undo);
+        pos.makeMove(m, undo);
     }
     rootPosition = pos;
 }

@@ -68,8 +68,6 @@ public:
     void searchThreadBody(const MoveGen::MoveList& rootMoves, int depthLimit, int nodeLimit);
     // The stored reply to best after best, when it is legal; else the empty move.
     Move ponderMoveFromTable(Position pos, const Move& best);
-    // The legal move of pos equal to m (from, to, promotion), or the empty move.
-    static Move legalMatch(Position& pos, const Move& m);
 
     // Fields, in the order of construction.
     std::ostream& out;

@@ -6,7 +6,7 @@
 #include "chess/textio.h"
 #include "chess/util.h"
 #include "eval/parameters.h"
-#include "startup.h"
+#include "uci/engineBanner.h"
 #include "uci/outputLock.h"
 
 namespace {
