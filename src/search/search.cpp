@@ -36,8 +36,8 @@ void Search::setTimeLimits(int minTimeMs, int maxTimeMs) {
 }
 
 void Search::setPlayStrength(int strength, U64 seed) {
-    playStrength = std::clamp(strength, 0, 1000);
-    weakPlay = playStrength < 1000;
+    playStrength = std::clamp(strength, 0, FULL_STRENGTH);
+    weakPlay = playStrength < FULL_STRENGTH;
     weakPlaySeed = seed;
 }
 

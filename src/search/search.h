@@ -37,6 +37,8 @@ public:
     static constexpr int MAX_PLY = 200;
     // Deepest iteration of findBestMove, in plies.
     static constexpr int MAX_DEPTH = 100;
+    // The play strength of unweakened play, the highest there is (0 is the lowest).
+    static constexpr int FULL_STRENGTH = 1000;
 
     // How a search reports its progress.
     class Listener {
@@ -236,7 +238,7 @@ public:
     std::int64_t nodeLimit = -1;
     int nodesUntilTimeCheck = 0;
     std::atomic<int> timeCheckInterval{10000};
-    int playStrength = 1000;
+    int playStrength = FULL_STRENGTH;
     bool weakPlay = false;
     U64 weakPlaySeed = 0;
     std::int64_t mainNodes = 0;

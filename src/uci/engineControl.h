@@ -87,10 +87,11 @@ public:
     int depthLimit = 0;
     int nodeLimit = 0;
     std::vector<Move> restrictMoves;
-    int optHashMB = 16;
+    // The UCI options, set to their defaults from uciOptions() on construction.
+    int optHashMB = 0;
     bool optOwnBook = false;
     bool optAnalyseMode = false;
-    bool optPonder = true;
-    int optStrength = 1000;
+    bool optPonder = false;
+    int optStrength = 0;
     U64 newGameSeed = 0;
 };
