@@ -21,7 +21,7 @@ constexpr int MAX_TABLE_LOG2 = std::numeric_limits<size_t>::digits - 5;
 
 }  // namespace
 
-EngineControl::EngineControl(std::ostream& out) : out(out), hashTable(8) {
+EngineControl::EngineControl(std::ostream& output) : out(output), hashTable(8) {
     for (const UciOption& option : uciOptions())
         option.applyDefault(*this);
     resizeHashTable();

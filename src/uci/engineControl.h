@@ -23,7 +23,7 @@ public:
     class SearchListener;
 
     // Sizes the table from the default Hash option.
-    explicit EngineControl(std::ostream& out);
+    explicit EngineControl(std::ostream& output);
     // Stops and joins a search that is still attached, so no thread outlives
     // the object it runs on.
     ~EngineControl();

@@ -92,7 +92,7 @@ bool UCIProtocol::readInputLine(std::istream& in, std::string& line) {
     return any;
 }
 
-UCIProtocol::UCIProtocol(std::ostream& out) : pos(TextIO::parseFen(startFen)), out(out) {}
+UCIProtocol::UCIProtocol(std::ostream& output) : pos(TextIO::parseFen(startFen)), out(output) {}
 
 void UCIProtocol::createEngine() { engine = std::make_shared<EngineControl>(out); }
 
