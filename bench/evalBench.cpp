@@ -1,13 +1,12 @@
 // Evaluation speed: static evaluations per second over a fixed set of a few
 // thousand positions, with warm pawn and king-shelter caches. The score
 // cache would answer every repeat, so each position's slot is emptied first
-// and the evaluation itself is timed. The positions
-// come from short random playouts of the balanced opening set when it can
-// be found (else of the start position), with a fixed seed, so every run
-// scores the same positions; the printed sum of scores is their signature.
+// and the evaluation itself is timed. The positions come from short random
+// playouts, with a fixed seed, of the search benchmark's positions (openings,
+// middle games and end games), so every run scores the same positions; the
+// printed sum of scores is their signature.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "chess/textio.h"
 #include "chess/util.h"
 #include "eval/evaluate.h"
+#include "search/searchSignature.h"
 
 namespace {
 
@@ -25,42 +25,16 @@ constexpr int PLAYOUT_PLIES = 60;
 constexpr int TARGET_POSITIONS = 4000;
 constexpr std::int64_t MIN_BENCH_MS = 2000;
 
-// Opening positions of the shared data set, looked for relative to the
-// directories a bench is usually run from (build directory or project root).
-std::vector<Position> openingPositions(std::string& source) {
-    const char* candidates[] = {"../shared/data/openings-balanced.epd", "../../shared/data/openings-balanced.epd",
-                                "../../../shared/data/openings-balanced.epd"};
-    std::vector<Position> out;
-    for (const char* path : candidates) {
-        std::ifstream in(path);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::vector<std::string> words;
-            splitWords(line, words);
-            if (words.size() < 4)
-                continue;
-            try {
-                out.push_back(TextIO::parseFen(words[0] + " " + words[1] + " " + words[2] + " " + words[3] + " 0 1"));
-            } catch (const ChessParseError&) {
-            }
-        }
-        if (!out.empty()) {
-            source = path;
-            return out;
-        }
-    }
-    source = "start position";
-    out.push_back(TextIO::parseFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
-    return out;
-}
-
-// Every position of random legal playouts from the openings, in turn.
-std::vector<Position> benchPositions(std::string& source) {
-    const std::vector<Position> openings = openingPositions(source);
+// Every position of random legal playouts from the search benchmark's
+// positions, taken in turn.
+std::vector<Position> benchPositions() {
+    std::vector<Position> starts;
+    for (const std::string& fen : SearchSignature::positions())
+        starts.push_back(TextIO::parseFen(fen));
     std::mt19937_64 rng(20261221);
     std::vector<Position> out;
     for (size_t game = 0; out.size() < TARGET_POSITIONS; game++)
-        appendRandomPlayout(openings[game % openings.size()], PLAYOUT_PLIES, rng, out, TARGET_POSITIONS);
+        appendRandomPlayout(starts[game % starts.size()], PLAYOUT_PLIES, rng, out, TARGET_POSITIONS);
     return out;
 }
 
@@ -73,8 +47,7 @@ int evaluateUncached(Evaluate& evaluator, const Position& pos) {
 }  // namespace
 
 int runEvalBench() {
-    std::string source;
-    const std::vector<Position> positions = benchPositions(source);
+    const std::vector<Position> positions = benchPositions();
     Evaluate evaluator;
     std::int64_t signature = 0;
     for (const Position& pos : positions)  // warms both caches
@@ -93,8 +66,8 @@ int runEvalBench() {
     const bool consistent = checksum == rounds * signature;
     const double evaluations = static_cast<double>(rounds) * static_cast<double>(positions.size());
     const double seconds = static_cast<double>(elapsed) / 1000.0;
-    std::printf("eval %llu positions (%s): %.0f evaluations, %.3f s, %.2f M evals/s, signature %lld%s\n",
-                static_cast<unsigned long long>(positions.size()), source.c_str(), evaluations, seconds,
+    std::printf("eval %llu positions: %.0f evaluations, %.3f s, %.2f M evals/s, signature %lld%s\n",
+                static_cast<unsigned long long>(positions.size()), evaluations, seconds,
                 evaluations / seconds / 1e6, static_cast<long long>(signature),
                 consistent ? "" : "  SCORES CHANGED BETWEEN ROUNDS");
     return consistent ? 0 : 1;

@@ -6,6 +6,7 @@
 #   VELTRIN_BUILD_ROOT  where the build trees go (default: <repo>/build)
 #   JOBS                build and test parallelism (default: nproc)
 #   VELTRIN_TEST_TIMEOUT  per-test time limit in seconds for ctest (default 900)
+#   CI                  when "true", builds fail on any warning (-DVELTRIN_WERROR=ON)
 
 VELTRIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VELTRIN_BUILD_ROOT="${VELTRIN_BUILD_ROOT:-$VELTRIN_ROOT/build}"
@@ -18,8 +19,10 @@ say() { printf '==> %s\n' "$*"; }
 die() { printf 'error: %s\n' "$*" >&2; exit 1; }
 
 # configure DIR [cmake args...]: (re)configures a build tree of this repo.
+# Under CI (CI=true) every warning fails the build.
 configure() {
     local dir="$1"; shift
+    if [ "${CI:-}" = true ]; then set -- "$@" -DVELTRIN_WERROR=ON; fi
     say "configure $dir $*"
     cmake -S "$VELTRIN_ROOT" -B "$dir" "$@"
 }

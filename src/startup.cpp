@@ -5,16 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <string>
 
 #include "chess/bitBoard.h"
 #include "chess/position.h"
 #include "eval/evaluate.h"
 #include "uci/book.h"
-#include "uci/engineBanner.h"
-
-std::string startFen;
-std::string engineName;
 
 void veltrinAssertFailed(const char* expr, const char* file, int line) {
     std::fflush(stdout);
@@ -26,10 +21,8 @@ void globalStaticInit() {
     static std::ios_base::Init streamInit;   // console streams usable from here on
     BitBoard::buildTables();                 // masks, leaper and pawn attacks, magics, squares between
     Book::initStatics();                     // empty book map, clock-seeded book generator
-    engineName = ENGINE_BANNER;              // version banner of this deliverable
     Evaluate::buildTables();                 // white piece-square tables, pawn cache, castle factors, shelter cache
     Position::buildKeys();                   // Zobrist keys
-    startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 }
 
 namespace {

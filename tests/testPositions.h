@@ -13,8 +13,6 @@
 
 namespace testing_support {
 
-inline const char* startFenText() { return "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"; }
-
 inline std::string movesText(const MoveGen::MoveList& list) {
     std::string s;
     for (int i = 0; i < list.size; i++) {
@@ -36,13 +34,13 @@ inline std::string generated(const std::string& fen, Generator gen) {
 
 inline std::string legalText(const std::string& fen) {
     Position pos = TextIO::parseFen(fen);
-    return movesText(TextIO::legalMoves(pos));
+    return movesText(MoveGen::legalMoves(pos));
 }
 
 // Starting points with castling, en passant, promotions and checks in reach.
 inline const std::vector<std::string>& seedFens() {
     static const std::vector<std::string> fens = {
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        startFen,
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
         "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
         "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",

@@ -6,7 +6,7 @@
 
 class ChessParseError : public std::exception {
 public:
-    explicit ChessParseError(const std::string& message) : message(message) {}
+    explicit ChessParseError(const std::string& text) : message(text) {}
     const char* what() const noexcept override { return message.c_str(); }
 
     std::string message;

@@ -76,6 +76,16 @@ public:
 
     // Removes the moves that leave the own king attacked, keeping the order.
     static void filterLegal(Position& pos, MoveList& list);
+    // The legal moves of pos: every pseudo-legal move in generation order,
+    // filtered. pos is made and unmade on, and unchanged on return.
+    static MoveList legalMoves(Position& pos) {
+        MoveList list;
+        pseudoLegalMoves(pos, list);
+        filterLegal(pos, list);
+        return list;
+    }
+    // Whether pos has a legal move with the squares and promotion of move.
+    static bool isLegal(Position& pos, const Move& move);
     // Whether a pseudo-legal move attacks the enemy king once made.
     static bool moveGivesCheck(const Position& pos, const Move& move);
 

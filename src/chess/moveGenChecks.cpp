@@ -102,6 +102,14 @@ bool legalByMaking(Position& pos, const Move& m) {
 // is answered from the pin lines and the attacks on the king's destination,
 // which gives the same answer as making the move; castling, en passant and
 // the capture of a king are made and unmade.
+bool MoveGen::isLegal(Position& pos, const Move& move) {
+    const MoveList legal = legalMoves(pos);
+    for (int i = 0; i < legal.size; i++)
+        if (legal.moves[i] == move)
+            return true;
+    return false;
+}
+
 void MoveGen::filterLegal(Position& pos, MoveList& list) {
     const bool white = pos.whiteToMove;
     const int k = white ? pos.whiteKingSquare : pos.blackKingSquare;

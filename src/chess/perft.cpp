@@ -9,9 +9,7 @@ std::uint64_t perft(Position& pos, int depth) {
 #ifndef NDEBUG
     VELTRIN_ASSERT(PositionChecker::isConsistent(pos));
 #endif
-    MoveGen::MoveList list;
-    MoveGen::pseudoLegalMoves(pos, list);
-    MoveGen::filterLegal(pos, list);
+    const MoveGen::MoveList list = MoveGen::legalMoves(pos);
     if (depth == 1)
         return static_cast<std::uint64_t>(list.size);
     std::uint64_t nodes = 0;

@@ -23,6 +23,11 @@ public:
     bool whiteToMove;
     int halfMoveClock;
     int fullMoveNumber;
+    // Largest move counter the FEN reader keeps; larger texts read as this.
+    // It lies far above any real game (the 75-move rule ends every game
+    // within some 9000 moves) and leaves more than two thousand million
+    // moves before either counter could overflow.
+    static constexpr int MAX_MOVE_COUNTER = 1000000;
     int castleRights;
     int enPassantSquare;
     U64 hash;

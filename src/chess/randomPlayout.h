@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "chess/textio.h"
+#include "chess/moveGen.h"
 
 // Appends pos and the positions of up to maxPlies random legal moves after
 // it (one generator draw per move), stopping early at mate, stalemate or once
@@ -15,7 +15,7 @@ inline void appendRandomPlayout(Position pos, int maxPlies, std::mt19937_64& rng
                                 std::size_t limit = std::numeric_limits<std::size_t>::max()) {
     for (int ply = 0; ply < maxPlies && out.size() < limit; ply++) {
         out.push_back(pos);
-        MoveGen::MoveList list = TextIO::legalMoves(pos);
+        MoveGen::MoveList list = MoveGen::legalMoves(pos);
         if (list.size == 0)
             break;
         UndoInfo undo;

@@ -1,5 +1,6 @@
 #include "chess/textio.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "chess/util.h"
@@ -37,13 +38,6 @@ std::string promotionLetterUci(int promotion) {
 }
 
 }  // namespace
-
-MoveGen::MoveList TextIO::legalMoves(Position& pos) {
-    MoveGen::MoveList list;
-    MoveGen::pseudoLegalMoves(pos, list);
-    MoveGen::filterLegal(pos, list);
-    return list;
-}
 
 void TextIO::placeFenPiece(Position& pos, int column, int row, int piece) {
     if (row < 0)
@@ -111,6 +105,8 @@ Position TextIO::parseFen(const std::string& fen) {
         parseInt(words[4], pos.halfMoveClock);
     if (words.size() > 5)
         parseInt(words[5], pos.fullMoveNumber);
+    pos.halfMoveClock = std::min(pos.halfMoveClock, Position::MAX_MOVE_COUNTER);
+    pos.fullMoveNumber = std::min(pos.fullMoveNumber, Position::MAX_MOVE_COUNTER);
 
     int whiteKings = 0, blackKings = 0;
     for (int sq = 0; sq < 64; sq++) {
@@ -146,7 +142,7 @@ void TextIO::clearUnusableEnPassant(Position& pos) {
                      pos.board[pawnSq] == (white ? BLACK_PAWN : WHITE_PAWN);
     if (plausible) {
         const int ownPawn = white ? WHITE_PAWN : BLACK_PAWN;
-        MoveGen::MoveList legal = legalMoves(pos);
+        MoveGen::MoveList legal = MoveGen::legalMoves(pos);
         for (int i = 0; i < legal.size; i++) {
             const Move& m = legal.moves[i];
             if (m.to == ep && pos.board[m.from] == ownPawn)
@@ -220,7 +216,7 @@ std::string TextIO::stripCheckMark(const std::string& text) {
 
 std::string TextIO::moveToText(const Position& pos, const Move& move, bool longForm) {
     Position copy = pos;
-    MoveGen::MoveList legal = legalMoves(copy);
+    MoveGen::MoveList legal = MoveGen::legalMoves(copy);
     return formatMove(copy, move, longForm, legal);
 }
 
@@ -273,7 +269,7 @@ std::string TextIO::formatMove(Position& pos, const Move& move, bool longForm, c
     if (MoveGen::moveGivesCheck(pos, move)) {
         UndoInfo undo;
         pos.makeMove(move, undo);
-        MoveGen::MoveList replies = legalMoves(pos);
+        MoveGen::MoveList replies = MoveGen::legalMoves(pos);
         text += replies.size > 0 ? "+" : "#";
         pos.unmakeMove(move, undo);
     }
@@ -288,7 +284,7 @@ Move TextIO::parseMove(Position& pos, const std::string& text) {
     if (s.empty())
         return Move();
 
-    MoveGen::MoveList legal = legalMoves(pos);
+    MoveGen::MoveList legal = MoveGen::legalMoves(pos);
 
     const char last = s.back();
     if (last == '+' || last == '#') {

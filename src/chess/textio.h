@@ -8,6 +8,9 @@
 #include "chess/moveGen.h"
 #include "chess/position.h"
 
+// FEN of the standard start position.
+inline constexpr char startFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
 class TextIO {
 public:
     // Reads a FEN text; throws ChessParseError with a fixed message.
@@ -33,7 +36,4 @@ public:
     static std::string pieceLetter(int piece);
     static std::string stripCheckMark(const std::string& text);
     static std::string boardDiagram(const Position& pos);
-
-    // Legal moves of pos: pseudo-legal generation followed by the filter.
-    static MoveGen::MoveList legalMoves(Position& pos);
 };

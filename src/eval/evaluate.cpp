@@ -132,20 +132,8 @@ int Evaluate::pieceSquareAndQueens(const Position& pos, const Material& m) {
 
     const U64 occupied = pos.whiteBits | pos.blackBits;
     const MobilitySets sets = mobilitySets(pos);
-    for (U64 q = pos.pieceBits[WHITE_QUEEN]; q; q &= q - 1) {
-        const int sq = BitBoard::firstSquare(q);
-        const U64 atk = BitBoard::rookAttacks(sq, occupied) | BitBoard::bishopAttacks(sq, occupied);
-        whiteAttacks |= atk;
-        score += queenMobilityScore[BitBoard::bitCount(atk & sets.whiteArea)];
-        attacksOnBlackKing += 2 * zoneHits(atk, sets.blackZone);
-    }
-    for (U64 q = pos.pieceBits[BLACK_QUEEN]; q; q &= q - 1) {
-        const int sq = BitBoard::firstSquare(q);
-        const U64 atk = BitBoard::rookAttacks(sq, occupied) | BitBoard::bishopAttacks(sq, occupied);
-        blackAttacks |= atk;
-        score -= queenMobilityScore[BitBoard::bitCount(atk & sets.blackArea)];
-        attacksOnWhiteKing += 2 * zoneHits(atk, sets.whiteZone);
-    }
+    score += sliderMobility<true, WHITE_QUEEN>(pos, occupied, sets);
+    score -= sliderMobility<false, WHITE_QUEEN>(pos, occupied, sets);
     return score;
 }
 
@@ -169,37 +157,73 @@ int Evaluate::materialTrade(const Material& m) {
     return ((pawnsTerm - behindTerm) ^ blackLeads) - blackLeads;
 }
 
-int Evaluate::rookTerms(const Position& pos) {
+// Queens, rooks or bishops of one colour: their attack sets counted
+// against the colour's mobility area and the enemy king zone (queens twice).
+template <bool White, int Piece>
+int Evaluate::sliderMobility(const Position& pos, U64 occupied, const MobilitySets& sets) {
+    constexpr int code = White ? Piece : Piece + (BLACK_KING - WHITE_KING);
+    constexpr int zoneWeight = Piece == WHITE_QUEEN ? 2 : 1;
+    U64& attacks = White ? whiteAttacks : blackAttacks;
+    int& enemyKingHits = White ? attacksOnBlackKing : attacksOnWhiteKing;
+    const U64 area = White ? sets.whiteArea : sets.blackArea;
+    const U64 enemyZone = White ? sets.blackZone : sets.whiteZone;
     int score = 0;
+    for (U64 p = pos.pieceBits[code]; p; p &= p - 1) {
+        const int sq = BitBoard::firstSquare(p);
+        U64 atk;
+        if constexpr (Piece == WHITE_QUEEN)
+            atk = BitBoard::rookAttacks(sq, occupied) | BitBoard::bishopAttacks(sq, occupied);
+        else if constexpr (Piece == WHITE_ROOK)
+            atk = BitBoard::rookAttacks(sq, occupied);
+        else
+            atk = BitBoard::bishopAttacks(sq, occupied);
+        attacks |= atk;
+        const int reach = BitBoard::bitCount(atk & area);
+        if constexpr (Piece == WHITE_QUEEN)
+            score += queenMobilityScore[reach];
+        else if constexpr (Piece == WHITE_ROOK)
+            score += rookMobilityScore[reach];
+        else
+            score += bishopMobilityScore[reach];
+        enemyKingHits += zoneWeight * zoneHits(atk, enemyZone);
+    }
+    return score;
+}
+
+// One colour's rooks: open and half-open files, mobility, and two rooks
+// on the seventh rank with the enemy king on the eighth. The mobility is
+// written out here, not taken from sliderMobility: a second loop over the
+// rooks for the files cost evaluation speed.
+template <bool White>
+int Evaluate::rookSide(const Position& pos, U64 occupied, const MobilitySets& sets) {
+    const U64 ownPawns = pos.pieceBits[White ? WHITE_PAWN : BLACK_PAWN];
+    const U64 enemyPawns = pos.pieceBits[White ? BLACK_PAWN : WHITE_PAWN];
+    const U64 rooks = pos.pieceBits[White ? WHITE_ROOK : BLACK_ROOK];
+    U64& attacks = White ? whiteAttacks : blackAttacks;
+    int& enemyKingHits = White ? attacksOnBlackKing : attacksOnWhiteKing;
+    const U64 area = White ? sets.whiteArea : sets.blackArea;
+    const U64 enemyZone = White ? sets.blackZone : sets.whiteZone;
+    int score = 0;
+    for (U64 r = rooks; r; r &= r - 1) {
+        const int sq = BitBoard::firstSquare(r);
+        const U64 file = fileMask[fileOf(sq)];
+        if ((ownPawns & file) == 0)
+            score += (enemyPawns & file) == 0 ? 25 : 12;
+        const U64 atk = BitBoard::rookAttacks(sq, occupied);
+        attacks |= atk;
+        score += rookMobilityScore[BitBoard::bitCount(atk & area)];
+        enemyKingHits += zoneHits(atk, enemyZone);
+    }
+    const int enemyKingRank = rankOf(White ? pos.blackKingSquare : pos.whiteKingSquare);
+    if (BitBoard::moreThanOne(rooks & (White ? RANK_7 : RANK_2)) && enemyKingRank == (White ? 7 : 0))
+        score += 30;
+    return score;
+}
+
+int Evaluate::rookTerms(const Position& pos) {
     const U64 occupied = pos.whiteBits | pos.blackBits;
     const MobilitySets sets = mobilitySets(pos);
-    const U64 wp = pos.pieceBits[WHITE_PAWN], bp = pos.pieceBits[BLACK_PAWN];
-    const U64 wRooks = pos.pieceBits[WHITE_ROOK], bRooks = pos.pieceBits[BLACK_ROOK];
-    for (U64 r = wRooks; r; r &= r - 1) {
-        const int sq = BitBoard::firstSquare(r);
-        const U64 file = fileMask[fileOf(sq)];
-        if ((wp & file) == 0)
-            score += (bp & file) == 0 ? 25 : 12;
-        const U64 atk = BitBoard::rookAttacks(sq, occupied);
-        whiteAttacks |= atk;
-        score += rookMobilityScore[BitBoard::bitCount(atk & sets.whiteArea)];
-        attacksOnBlackKing += zoneHits(atk, sets.blackZone);
-    }
-    if (BitBoard::moreThanOne(wRooks & RANK_7) && rankOf(pos.blackKingSquare) == 7)
-        score += 30;
-    for (U64 r = bRooks; r; r &= r - 1) {
-        const int sq = BitBoard::firstSquare(r);
-        const U64 file = fileMask[fileOf(sq)];
-        if ((bp & file) == 0)
-            score -= (wp & file) == 0 ? 25 : 12;
-        const U64 atk = BitBoard::rookAttacks(sq, occupied);
-        blackAttacks |= atk;
-        score -= rookMobilityScore[BitBoard::bitCount(atk & sets.blackArea)];
-        attacksOnWhiteKing += zoneHits(atk, sets.whiteZone);
-    }
-    if (BitBoard::moreThanOne(bRooks & RANK_2) && rankOf(pos.whiteKingSquare) == 0)
-        score -= 30;
-    return score;
+    return rookSide<true>(pos, occupied, sets) - rookSide<false>(pos, occupied, sets);
 }
 
 // Mobility, the bishop pair, opposite-coloured bishops (which halve the
@@ -210,20 +234,8 @@ int Evaluate::bishopTerms(const Position& pos, const Material& m, int scoreSoFar
     const U64 occupied = pos.whiteBits | pos.blackBits;
     const MobilitySets sets = mobilitySets(pos);
     const U64 wb = pos.pieceBits[WHITE_BISHOP], bb = pos.pieceBits[BLACK_BISHOP];
-    for (U64 b = wb; b; b &= b - 1) {
-        const int sq = BitBoard::firstSquare(b);
-        const U64 atk = BitBoard::bishopAttacks(sq, occupied);
-        whiteAttacks |= atk;
-        g += bishopMobilityScore[BitBoard::bitCount(atk & sets.whiteArea)];
-        attacksOnBlackKing += zoneHits(atk, sets.blackZone);
-    }
-    for (U64 b = bb; b; b &= b - 1) {
-        const int sq = BitBoard::firstSquare(b);
-        const U64 atk = BitBoard::bishopAttacks(sq, occupied);
-        blackAttacks |= atk;
-        g -= bishopMobilityScore[BitBoard::bitCount(atk & sets.blackArea)];
-        attacksOnWhiteKing += zoneHits(atk, sets.whiteZone);
-    }
+    g += sliderMobility<true, WHITE_BISHOP>(pos, occupied, sets);
+    g -= sliderMobility<false, WHITE_BISHOP>(pos, occupied, sets);
 
     const int whiteColours = ((wb & DARK_SQUARES) != 0) + ((wb & LIGHT_SQUARES) != 0);
     const int blackColours = ((bb & DARK_SQUARES) != 0) + ((bb & LIGHT_SQUARES) != 0);

@@ -222,6 +222,13 @@ private:
     static int castlingTerm(const Position& pos, const Material& m);
     int rookTerms(const Position& pos);
     int bishopTerms(const Position& pos, const Material& m, int scoreSoFar);
+    // One colour's share of the piece steps, from that colour's view; each
+    // adds the pieces' attacks to the colour's attack set and their hits on
+    // the enemy king zone to the colour's counter. Piece is the white code.
+    template <bool White, int Piece>
+    int sliderMobility(const Position& pos, U64 occupied, const MobilitySets& sets);
+    template <bool White>
+    int rookSide(const Position& pos, U64 occupied, const MobilitySets& sets);
     void knightAttackSets(const Position& pos);
     // Squares attacked by the knights of a set, all at once: no loop whose
     // length (the number of knights) the branch predictor would have to guess.

@@ -24,10 +24,8 @@ void Parameters::ParamBase::assign(const std::string& /*text*/) {
     VELTRIN_ASSERT(false);
 }
 
-Parameters::SpinParam::SpinParam(const std::string& name, bool visible, int minValue, int maxValue,
-                                 int defaultValue)
-    : ParamBase(name, Spin, visible), minValue(minValue), maxValue(maxValue), value(defaultValue),
-      defaultValue(defaultValue) {}
+Parameters::SpinParam::SpinParam(const std::string& paramName, bool listed, int low, int high, int initial)
+    : ParamBase(paramName, Spin, listed), minValue(low), maxValue(high), value(initial), defaultValue(initial) {}
 
 void Parameters::SpinParam::assign(const std::string& text) {
     int v = 0;

@@ -19,7 +19,8 @@ public:
         int type;          // a ParamType
         bool visible;      // listed in the UCI option list
 
-        ParamBase(const std::string& name, int type, bool visible) : name(name), type(type), visible(visible) {}
+        ParamBase(const std::string& paramName, int paramType, bool listed)
+            : name(paramName), type(paramType), visible(listed) {}
 
         virtual bool boolValue() const;
         virtual int intValue() const;
@@ -36,7 +37,7 @@ public:
         int value;
         int defaultValue;
 
-        SpinParam(const std::string& name, bool visible, int minValue, int maxValue, int defaultValue);
+        SpinParam(const std::string& paramName, bool listed, int low, int high, int initial);
 
         int intValue() const override { return value; }
         // Takes the text's integer when it lies in the range; anything else

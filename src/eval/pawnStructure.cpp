@@ -87,6 +87,39 @@ void Evaluate::computePawnEntry(U64 wp, U64 bp, U64 wPawnAtk, U64 bPawnAtk, Pawn
     e.blackPassedPawns = bPassed;
 }
 
+namespace {
+
+// One colour's passed pawns against the enemy king, from that colour's
+// view; with no enemy pieces (enemyPieces 0), the fewest moves to promote
+// of a pawn the king cannot catch go to count and its promotion square to
+// promotion (both left alone when there is none).
+template <bool White>
+int passedPawnsVsKing(const Position& pos, U64 passed, int enemyPieces, int& count, int& promotion) {
+    const int ownKing = White ? pos.whiteKingSquare : pos.blackKingSquare;
+    const int enemyKing = White ? pos.blackKingSquare : pos.whiteKingSquare;
+    const bool toMove = pos.whiteToMove == White;
+    int score = 0;
+    for (U64 p = passed; p; p &= p - 1) {
+        const int sq = BitBoard::firstSquare(p);
+        const int ranksLeft = White ? 7 - rankOf(sq) : rankOf(sq);
+        const int togo = ranksLeft < 5 ? ranksLeft : 5;
+        const int target = squareOf(fileOf(sq), White ? 7 : 0);
+        const int d = Evaluate::kingDistance(enemyKing, target);
+        score += kingDistanceBonus(d, togo, enemyPieces);
+        if (enemyPieces == 0 && (toMove ? togo < d : togo < d - 1)) {
+            const bool kingInFront = fileOf(ownKing) == fileOf(sq) && (White ? ownKing > sq : ownKing < sq);
+            const int moves = togo + (kingInFront ? 1 : 0);
+            if (moves < count) {
+                count = moves;
+                promotion = target;
+            }
+        }
+    }
+    return score;
+}
+
+}  // namespace
+
 int Evaluate::passedPawnKingTerms(const Position& pos, const Material& m, const PawnScoreEntry& e) {
     int score = 0;
     // Passed pawns against the defending king, and with no defending pieces
@@ -95,38 +128,10 @@ int Evaluate::passedPawnKingTerms(const Position& pos, const Material& m, const 
     int whiteCount = 8, blackCount = 8;
     int whitePromotion = -1, blackPromotion = -1;
     const int wk = pos.whiteKingSquare, bk = pos.blackKingSquare;
-    if (m.nb < PASSED_SCALE_MATERIAL) {
-        for (U64 p = e.whitePassedPawns; p; p &= p - 1) {
-            const int sq = BitBoard::firstSquare(p);
-            const int togo = 7 - rankOf(sq) < 5 ? 7 - rankOf(sq) : 5;
-            const int promotion = squareOf(fileOf(sq), 7);
-            const int d = kingDistance(bk, promotion);
-            score += kingDistanceBonus(d, togo, m.nb);
-            if (m.nb == 0 && (pos.whiteToMove ? togo < d : togo < d - 1)) {
-                const int count = togo + (fileOf(wk) == fileOf(sq) && wk > sq ? 1 : 0);
-                if (count < whiteCount) {
-                    whiteCount = count;
-                    whitePromotion = promotion;
-                }
-            }
-        }
-    }
-    if (m.nw < PASSED_SCALE_MATERIAL) {
-        for (U64 p = e.blackPassedPawns; p; p &= p - 1) {
-            const int sq = BitBoard::firstSquare(p);
-            const int togo = rankOf(sq) < 5 ? rankOf(sq) : 5;
-            const int promotion = squareOf(fileOf(sq), 0);
-            const int d = kingDistance(wk, promotion);
-            score -= kingDistanceBonus(d, togo, m.nw);
-            if (m.nw == 0 && (pos.whiteToMove ? togo < d - 1 : togo < d)) {
-                const int count = togo + (fileOf(bk) == fileOf(sq) && bk < sq ? 1 : 0);
-                if (count < blackCount) {
-                    blackCount = count;
-                    blackPromotion = promotion;
-                }
-            }
-        }
-    }
+    if (m.nb < PASSED_SCALE_MATERIAL)
+        score += passedPawnsVsKing<true>(pos, e.whitePassedPawns, m.nb, whiteCount, whitePromotion);
+    if (m.nw < PASSED_SCALE_MATERIAL)
+        score -= passedPawnsVsKing<false>(pos, e.blackPassedPawns, m.nw, blackCount, blackPromotion);
 
     if (whitePromotion >= 0 && blackPromotion < 0) {
         score += RACE_BONUS;

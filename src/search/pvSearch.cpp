@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int PLY = 8;  // depth is counted in eighths of a ply
-constexpr int MATE_BOUND = 16000;
-
 bool withinMateBounds(int bound) { return bound >= -MATE_BOUND && bound <= MATE_BOUND; }
 
 // Razoring: at most this depth, when the evaluation is this far below alpha.
@@ -93,7 +90,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
     // 5. Table probe.
     const U64 key = pos.searchKey();
     const bool nullWindow = beta == alpha + 1;
-    int eval = -32767;
+    int eval = NO_EVAL;
     Move hashMove;
     bool haveHashMove = false;
     {
@@ -102,7 +99,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         if (e.bound != TranspositionTable::EMPTY_SLOT) {
             const int s = TranspositionTable::scoreFromTable(e.score, ply);
             const int absS = s < 0 ? -s : s;
-            if (nullWindow && (e.depth >= depth || e.depth >= (32000 - absS) * 8)) {
+            if (nullWindow && (e.depth >= depth || e.depth >= (MATE_SCORE - absS) * PLY)) {
                 if (e.bound == TranspositionTable::EXACT) {
                     if (s > alpha)
                         recordTableKiller(e.move(), ply);
@@ -121,7 +118,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
         }
     }
     auto computeEval = [&] {
-        if (eval == -32767)
+        if (eval == NO_EVAL)
             eval = evaluator.evaluatePosition(pos);
     };
     auto storeResult = [&](int value, int bound) { storeScore(key, value, bound, ply, depth, eval); };
@@ -225,7 +222,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
 
     // The move loop.
     const MoveGen::CheckInfo checkInfo(pos);
-    const int mated = ply - 31999;
+    const int mated = MATED_SCORE + ply;
     int best = mated;
     int bestIndex = -1;
     int b = beta;
@@ -269,7 +266,7 @@ int Search::pvSearch(int alpha, int beta, int ply, int depth, int recaptureSquar
 
         // 2. Capturing the king: the parent's move was illegal.
         if (victim == enemyKing)
-            return 32000 - ply;
+            return MATE_SCORE - ply;
 
         const bool capture = victim != EMPTY;
         const bool givesCheck = MoveGen::moveGivesCheck(pos, m, checkInfo);
@@ -430,7 +427,7 @@ void Search::countNode(int ply, int depth) {
     if (ply <= 19)
         nodesByPly[ply]++;
     if (depth <= 159)
-        nodesByDepth[depth / 8]++;
+        nodesByDepth[depth / PLY]++;
 }
 
 void Search::pushKiller(const Move& m, int ply) {
@@ -458,10 +455,10 @@ int Search::razoredScore(int alpha, int ply, int depth, bool inCheck, U64 key, i
 int Search::nullMoveScore(int alpha, int beta, int ply, int depth, U64 key, int& eval) {
     Position& pos = position;
     if (sideToMoveAttacksEnemyKing())
-        return 32000 - ply;
+        return MATE_SCORE - ply;
     if (!hasPiecesAndPawns(pos))
         return NO_SCORE;
-    if (eval == -32767)
+    if (eval == NO_EVAL)
         eval = evaluator.evaluatePosition(pos);
     if (eval < beta)
         return NO_SCORE;
@@ -508,7 +505,7 @@ void Search::updateHistoryOnCutoff(const MoveGen::MoveList& list, int i, int dep
     const Move& m = list.moves[i];
     if (ply <= MAX_PLY - 1)
         pushKiller(m, ply);
-    const int inc = depth / 8;
+    const int inc = depth / PLY;
     const int mover = pos.board[m.from];
     HistoryEntry& h = historyTable[mover][m.to];
     h.successCount += inc;

@@ -13,10 +13,10 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
 
     // 1. Stand pat and generation.
     if (inCheck) {
-        best = ply - 31999;
+        best = MATED_SCORE + ply;
         if (best >= beta) {
-            if (depth == 0 && best < 32000 - ply && sideToMoveAttacksEnemyKing())
-                return 32000 - ply;
+            if (depth == 0 && best < MATE_SCORE - ply && sideToMoveAttacksEnemyKing())
+                return MATE_SCORE - ply;
             return best;
         }
         a = alpha > best ? alpha : best;
@@ -29,13 +29,13 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
             if (standPat >= beta)
                 return standPat;
         } else {
-            if (depthZeroEval == -32767)
+            if (depthZeroEval == NO_EVAL)
                 depthZeroEval = evaluator.evaluatePosition(pos);
             standPat = depthZeroEval;
             if (standPat >= beta) {
                 // 2. King-capture test after a stand-pat cut-off at depth 0.
-                if (standPat < 32000 - ply && sideToMoveAttacksEnemyKing())
-                    return 32000 - ply;
+                if (standPat < MATE_SCORE - ply && sideToMoveAttacksEnemyKing())
+                    return MATE_SCORE - ply;
                 return standPat;
             }
         }
@@ -87,7 +87,7 @@ int Search::quiescenceSearch(int alpha, int beta, int ply, int depth, bool inChe
 
         // 4. Filters.
         if (victim == enemyKing)
-            return 32000 - ply;
+            return MATE_SCORE - ply;
         bool check;
         if (inCheck) {
             check = detectChecks && givesCheck(m);

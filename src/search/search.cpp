@@ -36,8 +36,8 @@ void Search::setTimeLimits(int minTimeMs, int maxTimeMs) {
 }
 
 void Search::setPlayStrength(int strength, U64 seed) {
-    playStrength = std::clamp(strength, 0, 1000);
-    weakPlay = playStrength < 1000;
+    playStrength = std::clamp(strength, 0, FULL_STRENGTH);
+    weakPlay = playStrength < FULL_STRENGTH;
     weakPlaySeed = seed;
 }
 
@@ -51,12 +51,12 @@ int Search::nodesPerSecond() const {
 void Search::publishPV(int depth, int score, bool upperBound, bool lowerBound, const Move& bestMove) {
     bool isMate = false;
     int reported = score;
-    if (score > 16000) {
+    if (score > MATE_BOUND) {
         isMate = true;
-        reported = (32000 - score) / 2;
-    } else if (score < -16000) {
+        reported = (MATE_SCORE - score) / 2;
+    } else if (score < -MATE_BOUND) {
         isMate = true;
-        reported = -((score + 31999) / 2);
+        reported = -((score - MATED_SCORE) / 2);
     }
     const int elapsed = elapsedMs();
     const int nps = elapsed >= 1 ? static_cast<int>(nodeCount / (elapsed * 0.001)) : 0;
@@ -103,13 +103,10 @@ bool Search::sideToMoveAttacksEnemyKing() const {
 
 int Search::fiftyMoveScore(int ply, bool inCheck) {
     if (sideToMoveAttacksEnemyKing())
-        return 32000 - ply;
+        return MATE_SCORE - ply;
     if (!inCheck)
         return 0;
-    MoveGen::MoveList legal;
-    MoveGen::pseudoLegalMoves(position, legal);
-    MoveGen::filterLegal(position, legal);
-    return legal.size == 0 ? ply - 31999 : 0;
+    return MoveGen::legalMoves(position).size == 0 ? MATED_SCORE + ply : 0;
 }
 
 void Search::printRootLine(const Move& m, int score, const char* tail) {
@@ -168,8 +165,8 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
     collectStats = verbose;
     for (PlyInfo& p : plyStack)
         p.allowNullMove = true;
-    const int cap = (maxDepth >= 0 && maxDepth <= 100 ? maxDepth : 100) * 8;
-    int depth = 8;
+    const int cap = (maxDepth >= 0 && maxDepth <= MAX_DEPTH ? maxDepth : MAX_DEPTH) * PLY;
+    int depth = PLY;
     bool first = true;
     int prevScore = 0;
 
@@ -180,12 +177,12 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
             std::fill(std::begin(nodesByPly), std::end(nodesByPly), 0);
             std::fill(std::begin(nodesByDepth), std::end(nodesByDepth), 0);
             if (listener)
-                listener->reportDepth(depth / 8);
-            const bool narrowAspiration = prevScore >= -16000 && prevScore <= 16000;
+                listener->reportDepth(depth / PLY);
+            const bool narrowAspiration = prevScore >= -MATE_BOUND && prevScore <= MATE_BOUND;
             const int delta = narrowAspiration ? 20 : 1000;
             const int widen = narrowAspiration ? 40 : 2000;
-            int alpha = first ? -32000 : std::max(prevScore - delta, -32000);
-            int bestScore = -32000;
+            int alpha = first ? -MATE_SCORE : std::max(prevScore - delta, -MATE_SCORE);
+            int bestScore = -MATE_SCORE;
             bool needMoreTime = false;
 
             for (size_t i = 0; i < rootMoves.size(); i++) {
@@ -198,7 +195,7 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
                 const U64 rootHash = position.hash;
                 pathKeys[pathKeyCount++] = rootHash;
                 const bool givesCheck = MoveGen::moveGivesCheck(position, m);
-                int beta = first ? 32000 : i == 0 ? std::min(prevScore + delta, 32000) : alpha + 1;
+                int beta = first ? MATE_SCORE : i == 0 ? std::min(prevScore + delta, MATE_SCORE) : alpha + 1;
 
                 // Root reduction of late quiet moves.
                 int r = 0;
@@ -208,17 +205,17 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
                         (p == WHITE_PAWN && m.to >= 40 && !(BitBoard::whitePassedMask[m.to] & position.pieceBits[BLACK_PAWN])) ||
                         (p == BLACK_PAWN && m.to <= 23 && !(BitBoard::blackPassedMask[m.to] & position.pieceBits[WHITE_PAWN]));
                     if (!passerPush)
-                        r = 8;
+                        r = PLY;
                 }
 
                 UndoInfo undo;
                 position.makeMove(m, undo);
                 plyStack[0].currentMove = m;
                 plyStack[0].reduction = r;
-                int s = -pvSearch(-beta, -alpha, 1, depth - r - 8, -1, givesCheck);
+                int s = -pvSearch(-beta, -alpha, 1, depth - r - PLY, -1, givesCheck);
                 if (r > 0 && s > alpha) {
                     plyStack[0].reduction = 0;
-                    s = -pvSearch(-beta, -alpha, 1, depth - 8, -1, givesCheck);
+                    s = -pvSearch(-beta, -alpha, 1, depth - PLY, -1, givesCheck);
                 }
                 std::int64_t nodes = mainNodes + quiescenceNodes;
                 pathKeyCount--;
@@ -229,7 +226,7 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
                                     : s >= beta  ? TranspositionTable::LOWER
                                                  : TranspositionTable::EXACT;
                     m.score = s;
-                    hashTable->store(position.searchKey(), m, bound, 0, depth, -32767);
+                    hashTable->store(position.searchKey(), m, bound, 0, depth, NO_EVAL);
                 }
 
                 // Re-search a fail high with a wider window; a first move
@@ -238,7 +235,7 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
                     mainNodes = quiescenceNodes = 0;
                     pathKeys[pathKeyCount++] = rootHash;
                     position.makeMove(m, undo);
-                    const int v = -pvSearch(a, b, 1, depth - 8, -1, givesCheck);
+                    const int v = -pvSearch(a, b, 1, depth - PLY, -1, givesCheck);
                     nodes += mainNodes + quiescenceNodes;
                     pathKeyCount--;
                     position.unmakeMove(m, undo);
@@ -247,24 +244,24 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
                 if (s >= beta) {
                     int w = widen;
                     do {
-                        beta = std::min(s + w, 32000);
+                        beta = std::min(s + w, MATE_SCORE);
                         if (i > 0)
                             needMoreTime = true;
                         bestMove = m;
                         bestMove.score = s;
                         if (verbose)
                             printRootLine(m, s, " >=");
-                        publishPV(depth / 8, s, false, true, m);
+                        publishPV(depth / PLY, s, false, true, m);
                         s = std::max(s, research(-beta, -s));
-                        w = 64000;
+                        w = 2 * MATE_SCORE;
                     } while (s >= beta);
                 } else if (i == 0 && s <= alpha) {
                     do {
-                        alpha = std::max(s - 64000, -32000);
+                        alpha = std::max(s - 2 * MATE_SCORE, -MATE_SCORE);
                         useHardLimit = true;
                         if (verbose)
                             printRootLine(m, s, " <=");
-                        publishPV(depth / 8, s, true, false, m);
+                        publishPV(depth / PLY, s, true, false, m);
                         s = research(-s, -alpha);
                     } while (s <= alpha);
                     needMoreTime = true;
@@ -282,7 +279,7 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
                     printRootLine(m, s, tail.c_str());
                 }
                 if (newBest && !first)
-                    publishPV(depth / 8, s, false, false, m);
+                    publishPV(depth / PLY, s, false, false, m);
                 rm.move.score = s;
                 rm.nodes = nodes;
                 bestScore = std::max(bestScore, s);
@@ -303,7 +300,7 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
             if (first) {
                 sortRootMovesByScore(rootMoves);
                 bestMove = rootMoves[0].move;
-                publishPV(depth / 8, bestMove.score, false, false, bestMove);
+                publishPV(depth / PLY, bestMove.score, false, false, bestMove);
             }
 
             // End of the iteration.
@@ -318,11 +315,11 @@ Move Search::findBestMove(const MoveGen::MoveList& moves, int maxDepth, std::int
                 break;
             if (nodeLimit >= 0 && nodeCount >= nodeLimit)
                 break;
-            if (depth >= (32000 - std::abs(bestScore)) * 8)
+            if (depth >= (MATE_SCORE - std::abs(bestScore)) * PLY)
                 break;
             if (!first)
                 sortRootMovesByNodes(rootMoves, 1);
-            depth += 8;
+            depth += PLY;
             prevScore = bestScore;
             first = false;
         }

@@ -15,6 +15,7 @@
 #include "chess/moveGen.h"
 #include "chess/position.h"
 #include "eval/evaluate.h"
+#include "search/searchUnits.h"
 #include "search/transpositionTable.h"
 
 // A root move with its latest score (in move.score) and the nodes it took.
@@ -32,7 +33,12 @@ void sortRootMovesByNodes(std::vector<RootMove>& moves, size_t from);
 
 class Search {
 public:
+    // Plies of the search path below the root that the search keeps state for.
     static constexpr int MAX_PLY = 200;
+    // Deepest iteration of findBestMove, in plies.
+    static constexpr int MAX_DEPTH = 100;
+    // The play strength of unweakened play, the highest there is (0 is the lowest).
+    static constexpr int FULL_STRENGTH = 1000;
 
     // How a search reports its progress.
     class Listener {
@@ -232,7 +238,7 @@ public:
     std::int64_t nodeLimit = -1;
     int nodesUntilTimeCheck = 0;
     std::atomic<int> timeCheckInterval{10000};
-    int playStrength = 1000;
+    int playStrength = FULL_STRENGTH;
     bool weakPlay = false;
     U64 weakPlaySeed = 0;
     std::int64_t mainNodes = 0;
@@ -242,7 +248,7 @@ public:
     std::int64_t nodeCount = 0;
     std::int64_t lastStatsTimeMs;
     bool collectStats = false;
-    int depthZeroEval = -32767;
+    int depthZeroEval = NO_EVAL;
     std::shared_ptr<Listener> listener;
     Move noMove;
 

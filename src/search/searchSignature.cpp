@@ -7,7 +7,7 @@
 
 const std::vector<std::string>& SearchSignature::positions() {
     static const std::vector<std::string> fens = {
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        startFen,
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
         "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
         "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
@@ -28,7 +28,7 @@ SearchSignature::Result SearchSignature::run(const std::string& fen, int depth) 
     std::vector<U64> keys(Search::MAX_PLY);
     TranspositionTable table(20);  // 16 MB
     Search search(pos, keys, 0, table);
-    MoveGen::MoveList moves = TextIO::legalMoves(pos);
+    MoveGen::MoveList moves = MoveGen::legalMoves(pos);
     Result r;
     const auto t0 = std::chrono::steady_clock::now();
     const Move best = search.findBestMove(moves, depth, -1, false);

@@ -68,14 +68,6 @@ void TranspositionTable::store(U64 key, const Move& move, int bound, int ply, in
     target->staticEval = static_cast<std::int16_t>(staticEval);
 }
 
-bool TranspositionTable::isLegalMove(Position& pos, const Move& m) {
-    MoveGen::MoveList legal = TextIO::legalMoves(pos);
-    for (int i = 0; i < legal.size; i++)
-        if (legal.moves[i] == m)
-            return true;
-    return false;
-}
-
 void TranspositionTable::collectPVMoves(const Position& pos, const Move& first, std::vector<Move>& pv) {
     Position p = pos;
     Move m = first;
@@ -92,7 +84,7 @@ void TranspositionTable::collectPVMoves(const Position& pos, const Move& first, 
         if (e.bound == EMPTY_SLOT)
             return;
         m = e.move();
-        if (!isLegalMove(p, m))
+        if (!MoveGen::isLegal(p, m))
             return;
     }
 }
@@ -106,7 +98,7 @@ std::string TranspositionTable::pvText(const Position& pos) {
     lookup(p.searchKey(), e);
     while (e.bound != EMPTY_SLOT) {
         const Move m = e.move();
-        if (!isLegalMove(p, m) || repeated)
+        if (!MoveGen::isLegal(p, m) || repeated)
             break;
         if (!first)
             text += ' ';

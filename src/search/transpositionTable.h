@@ -9,6 +9,7 @@
 #include "chess/move.h"
 #include "chess/position.h"
 #include "chess/tableAllocator.h"
+#include "search/searchUnits.h"
 
 class TranspositionTable {
 public:
@@ -21,7 +22,7 @@ public:
         std::uint16_t depth = 0;      // eighths of a ply, never negative
         std::uint8_t generation = 0;
         std::uint8_t bound = EMPTY_SLOT;
-        std::int16_t staticEval = 0;  // -32767 when none was computed
+        std::int16_t staticEval = 0;  // NO_EVAL when none was computed
 
         Move move() const { return Move(move16 & 63, (move16 >> 6) & 63, move16 >> 12, 0); }
     };
@@ -70,13 +71,10 @@ public:
     // ply, all others kept (worked out without jumps).
     static int scoreFromTable(int s, int ply) { return s - mateSign(s) * ply; }
     static int scoreToTable(int s, int ply) { return s + mateSign(s) * ply; }
-    static int mateSign(int s) { return (s > 31000) - (s < -31000); }
+    static int mateSign(int s) { return (s > TABLE_MATE_BOUND) - (s < -TABLE_MATE_BOUND); }
 
 private:
     std::vector<Entry, TableAllocator<Entry>> table;
     size_t indexMask = 0;  // table.size() - 1
     std::uint8_t generation = 0;
-
-    // Whether m (a decoded table move) is among the legal moves of pos.
-    static bool isLegalMove(Position& pos, const Move& m);
 };

@@ -9,7 +9,6 @@
 
 #include "chess/textio.h"
 #include "chess/util.h"
-#include "startup.h"
 #include "uci/bookLines.h"
 
 constinit std::optional<Book::BookMap> Book::bookMap;
@@ -164,13 +163,9 @@ Move Book::pickMove(const Position& pos) {
 
     // A hash collision can bring entries that are not moves of this position.
     Position work = pos;
-    const MoveGen::MoveList legal = TextIO::legalMoves(work);
     int sum = 0;
     for (const BookEntry& e : entries) {
-        bool isLegal = false;
-        for (int i = 0; i < legal.size && !isLegal; i++)
-            isLegal = legal.moves[i] == e.move;
-        if (!isLegal)
+        if (!MoveGen::isLegal(work, e.move))
             return Move();
         sum += entryWeight(e);
     }

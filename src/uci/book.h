@@ -23,7 +23,7 @@ class Book {
 public:
     using BookMap = std::map<U64, std::vector<BookEntry>>;
 
-    explicit Book(bool reportLoad) : reportLoad(reportLoad) {}
+    explicit Book(bool reportOnLoad) : reportLoad(reportOnLoad) {}
 
     // When set, the call that builds the book prints a load statistics line.
     bool reportLoad;

@@ -2,6 +2,8 @@
 // name. A native build names its own word size.
 #pragma once
 
+#include <string>
+
 #if defined(VELTRIN_FLAVOUR_WIN64)
 inline constexpr const char* ENGINE_BANNER = "Veltrin 1.01 RW 64-bit";
 #elif defined(VELTRIN_FLAVOUR_WIN32)
@@ -12,3 +14,6 @@ inline constexpr const char* ENGINE_BANNER = "Veltrin 1.01 32-bit";
 inline constexpr const char* ENGINE_BANNER =
     sizeof(void*) == 8 ? "Veltrin 1.01 RW 64-bit" : "Veltrin 1.01 RW 32-bit";
 #endif
+
+// The banner as text, for the "uci" reply.
+inline const std::string engineName = ENGINE_BANNER;

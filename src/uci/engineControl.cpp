@@ -7,6 +7,7 @@
 
 #include "chess/textio.h"
 #include "chess/util.h"
+#include "uci/uciOptions.h"
 
 namespace {
 
@@ -14,24 +15,25 @@ namespace {
 constexpr std::int64_t TABLE_ENTRY_BYTES = 16;
 // Entries of the table for a Hash option of 0 or less.
 constexpr std::int64_t MIN_TABLE_ENTRIES = 1024;
-// Largest Hash option taken, in MB: the maximum that "uci" advertises. A
-// bigger table may be granted by an overcommitting system and then kill
-// the process as it is filled, so the halving retry could not save it.
-constexpr int MAX_HASH_MB = 4096;
 // Largest table exponent worth trying: 2^k entries of 16 bytes must be
 // countable in a size_t (a 32-bit build stops far below a 64-bit one).
 constexpr int MAX_TABLE_LOG2 = std::numeric_limits<size_t>::digits - 5;
-// Room after the game keys for the keys of the search path.
-constexpr size_t SEARCH_PATH_KEYS = 200;
 
 }  // namespace
 
-EngineControl::EngineControl(std::ostream& out) : out(out), hashTable(8) { resizeHashTable(); }
+EngineControl::EngineControl(std::ostream& output) : out(output), hashTable(8) {
+    for (const UciOption& option : uciOptions())
+        option.applyDefault(*this);
+    resizeHashTable();
+}
 
 EngineControl::~EngineControl() { haltThread(); }
 
 int EngineControl::tableLog2ForHash(int hashMB) {
-    const int mb = std::min(hashMB, MAX_HASH_MB);
+    // No more than "uci" advertises: a bigger table may be granted by an
+    // overcommitting system and then kill the process as it is filled, so
+    // the halving retry could not save it.
+    const int mb = std::min(hashMB, HASH_MAX_MB);
     std::int64_t n = mb > 0 ? std::int64_t(mb) * (std::int64_t(1) << 20) / TABLE_ENTRY_BYTES : MIN_TABLE_ENTRIES;
     int k = 0;
     do {
@@ -59,26 +61,17 @@ void EngineControl::resetForNewGame() {
     hashTable.markAllEmpty();
 }
 
-Move EngineControl::legalMatch(Position& pos, const Move& m) {
-    const MoveGen::MoveList legal = TextIO::legalMoves(pos);
-    for (int i = 0; i < legal.size; i++)
-        if (legal.moves[i] == m)
-            return legal.moves[i];
-    return Move();
-}
-
 void EngineControl::loadGame(Position pos, const std::vector<Move>& moves) {
-    gameHashes.resize(moves.size() + SEARCH_PATH_KEYS);
+    gameHashes.resize(moves.size() + Search::MAX_PLY);  // room for the search path
     gameHashCount = 0;
     for (const Move& m : moves) {
         // The interface's move list is made only as far as it stays legal:
         // an illegal move would corrupt the position.
-        const Move legal = legalMatch(pos, m);
-        if (legal.isEmpty())
+        if (!MoveGen::isLegal(pos, m))
             break;
         gameHashes[gameHashCount++] = pos.hash;
         UndoInfo undo;
-        pos.makeMove(legal, undo);
+        pos.makeMove(m, undo);
     }
     rootPosition = pos;
 }

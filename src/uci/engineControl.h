@@ -23,7 +23,7 @@ public:
     class SearchListener;
 
     // Sizes the table from the default Hash option.
-    explicit EngineControl(std::ostream& out);
+    explicit EngineControl(std::ostream& output);
     // Stops and joins a search that is still attached, so no thread outlives
     // the object it runs on.
     ~EngineControl();
@@ -68,8 +68,6 @@ public:
     void searchThreadBody(const MoveGen::MoveList& rootMoves, int depthLimit, int nodeLimit);
     // The stored reply to best after best, when it is legal; else the empty move.
     Move ponderMoveFromTable(Position pos, const Move& best);
-    // The legal move of pos equal to m (from, to, promotion), or the empty move.
-    static Move legalMatch(Position& pos, const Move& m);
 
     // Fields, in the order of construction.
     std::ostream& out;
@@ -89,10 +87,11 @@ public:
     int depthLimit = 0;
     int nodeLimit = 0;
     std::vector<Move> restrictMoves;
-    int optHashMB = 16;
+    // The UCI options, set to their defaults from uciOptions() on construction.
+    int optHashMB = 0;
     bool optOwnBook = false;
     bool optAnalyseMode = false;
-    bool optPonder = true;
-    int optStrength = 1000;
+    bool optPonder = false;
+    int optStrength = 0;
     U64 newGameSeed = 0;
 };

@@ -11,7 +11,7 @@
 
 class EngineControl::SearchListener : public Search::Listener {
 public:
-    explicit SearchListener(std::ostream& out) : out(out) {}
+    explicit SearchListener(std::ostream& output) : out(output) {}
 
     void reportDepth(int depth) override;
     void reportCurrentMove(const Move& move, int moveNumber) override;

@@ -53,9 +53,7 @@ void EngineControl::startThread(int minTime, int maxTime, int depth, int nodes) 
     activeSearch->attachListener(std::make_shared<SearchListener>(out));
     activeSearch->setPlayStrength(optStrength, newGameSeed);
 
-    auto rootMoves = std::make_shared<MoveGen::MoveList>();
-    MoveGen::pseudoLegalMoves(rootPosition, *rootMoves);
-    MoveGen::filterLegal(rootPosition, *rootMoves);
+    auto rootMoves = std::make_shared<MoveGen::MoveList>(MoveGen::legalMoves(rootPosition));
     if (!restrictMoves.empty()) {
         int kept = 0;
         for (int i = 0; i < rootMoves->size; i++)
@@ -110,8 +108,8 @@ Move EngineControl::ponderMoveFromTable(Position pos, const Move& best) {
     TranspositionTable::Entry entry;
     hashTable.lookup(pos.searchKey(), entry);
     Move reply;
-    if (entry.bound != TranspositionTable::EMPTY_SLOT)
-        reply = legalMatch(pos, entry.move());
+    if (entry.bound != TranspositionTable::EMPTY_SLOT && MoveGen::isLegal(pos, entry.move()))
+        reply = entry.move();
     pos.unmakeMove(best, undo);
     return reply;
 }

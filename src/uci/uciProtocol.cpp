@@ -6,8 +6,9 @@
 #include "chess/textio.h"
 #include "chess/util.h"
 #include "eval/parameters.h"
-#include "startup.h"
+#include "uci/engineBanner.h"
 #include "uci/outputLock.h"
+#include "uci/uciOptions.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ bool UCIProtocol::readInputLine(std::istream& in, std::string& line) {
     return any;
 }
 
-UCIProtocol::UCIProtocol(std::ostream& out) : pos(TextIO::parseFen(startFen)), out(out) {}
+UCIProtocol::UCIProtocol(std::ostream& output) : pos(TextIO::parseFen(startFen)), out(output) {}
 
 void UCIProtocol::createEngine() { engine = std::make_shared<EngineControl>(out); }
 
@@ -143,13 +144,9 @@ void UCIProtocol::executeCommand(const std::string& line) {
 void UCIProtocol::printIdentification() {
     writeLine(out, "id name " + engineName);
     writeLine(out, std::string("id author ") + AUTHOR);
-    writeLine(out, "option name Hash type spin default 16 min 1 max 4096");
-    writeLine(out, "option name OwnBook type check default false");
-    writeLine(out, "option name Ponder type check default true");
-    writeLine(out, "option name UCI_AnalyseMode type check default false");
-    writeLine(out, "option name UCI_EngineAbout type string default " + engineName + " by " + AUTHOR + ", see " +
-                       WEB_PAGE);
-    writeLine(out, "option name Strength type spin default 1000 min 0 max 1000");
+    const std::string about = engineName + " by " + AUTHOR + ", see " + WEB_PAGE;
+    for (const UciOption& option : uciOptions())
+        writeLine(out, option.uciLine(about));
     printRegistryOptions();
     writeLine(out, "uciok");
 }
@@ -197,24 +194,16 @@ void UCIProtocol::setOption(const std::vector<std::string>& words) {
     const std::string name = joinWords(words, 2, valueAt, true);
     const std::string value = valueAt < words.size() ? joinWords(words, valueAt + 1, words.size(), true) : "";
 
-    EngineControl& e = *engine;
-    if (name == "hash") {
-        parseInt(value, e.optHashMB);
-        e.resizeHashTable();
-    } else if (name == "ownbook") {
-        e.optOwnBook = value == "true";
-    } else if (name == "ponder") {
-        e.optPonder = value == "true";
-    } else if (name == "uci_analysemode") {
-        e.optAnalyseMode = value == "true";
-    } else if (name == "strength") {
-        parseInt(value, e.optStrength);
-    } else {
-        Parameters& registry = Parameters::getRegistry();
-        const auto it = registry.byName.find(name);
-        if (it != registry.byName.end())
-            it->second->assign(value);
+    for (const UciOption& option : uciOptions()) {
+        if (toLower(option.name) == name) {
+            option.assign(*engine, value);
+            return;
+        }
     }
+    Parameters& registry = Parameters::getRegistry();
+    const auto it = registry.byName.find(name);
+    if (it != registry.byName.end())
+        it->second->assign(value);
 }
 
 void UCIProtocol::setPosition(const std::vector<std::string>& words) {

@@ -22,7 +22,7 @@ public:
     // The same on the given streams. End of input acts as "quit".
     static void readLoop(std::istream& in, std::ostream& out, bool uciTyped);
 
-    explicit UCIProtocol(std::ostream& out);
+    explicit UCIProtocol(std::ostream& output);
 
     // Handles one input line; never lets a ChessParseError out.
     void executeCommand(const std::string& line);

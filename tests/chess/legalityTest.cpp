@@ -64,6 +64,57 @@ TEST(LegalityTest, FilterAgreesWithBruteForce) {
     }
 }
 
+// isLegal: the legal moves by their squares and promotion, whatever their
+// score; pseudo-legal moves that leave the king attacked, other promotions
+// and the empty move are not legal. The position is unchanged afterwards.
+TEST(LegalityTest, IsLegal) {
+    struct Case { const char* fen; const char* move; bool legal; };
+    const Case cases[] = {
+        {startFen, "e2e4", true},
+        {startFen, "e2e5", false},
+        {startFen, "e1e2", false},
+        {"4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", "e1e2", true},    // capture of the checker
+        {"4k3/8/8/8/8/4r3/8/4K3 w - - 0 1", "e1e2", false},   // stays in check
+        {"4k3/8/8/8/8/4r3/8/4K3 w - - 0 1", "e1d1", true},
+        {"4k3/8/8/8/8/8/3Br3/4K3 w - - 0 1", "d2c3", false},  // leaves the check
+        {"4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1", "e2d3", false}, // pinned piece
+        {"r3k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", true},
+        {"r3k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", true},
+        {"r3k3/8/8/8/8/8/8/R3K1rR w KQ - 0 1", "e1g1", false},
+        {"3k4/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8q", true},
+        {"3k4/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", true},
+        {"3k4/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8", false},
+        {"3k4/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8k", false},
+        {"4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1", "d5e6", true},  // en passant
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "a1a1", false},
+    };
+    for (const Case& c : cases) {
+        Position pos = TextIO::parseFen(c.fen);
+        const Position before = pos;
+        Move m = TextIO::parseUciMove(c.move);
+        if (std::string(c.move) == "a7a8k")
+            m = Move(A7, A8, WHITE_KING, 0);
+        EXPECT_EQ(c.legal, MoveGen::isLegal(pos, m)) << c.fen << " " << c.move;
+        m.score = 1234;
+        EXPECT_EQ(c.legal, MoveGen::isLegal(pos, m)) << c.fen << " " << c.move;
+        EXPECT_TRUE(pos == before) << c.fen;
+    }
+    Position start = TextIO::parseFen(startFen);
+    EXPECT_FALSE(MoveGen::isLegal(start, Move()));
+    // Every listed move is legal, every other pseudo-legal move is not.
+    for (Position pos : randomPositions(3, 2, 60)) {
+        const MoveGen::MoveList legal = MoveGen::legalMoves(pos);
+        MoveGen::MoveList all;
+        MoveGen::pseudoLegalMoves(pos, all);
+        for (int i = 0; i < all.size; i++) {
+            bool listed = false;
+            for (int j = 0; j < legal.size; j++)
+                listed = listed || legal.moves[j] == all.moves[i];
+            EXPECT_EQ(listed, MoveGen::isLegal(pos, all.moves[i])) << TextIO::toFen(pos);
+        }
+    }
+}
+
 TEST(LegalityTest, MoveGivesCheckExamples) {
     struct Case { const char* fen; const char* move; bool check; };
     const Case cases[] = {

@@ -21,7 +21,7 @@ struct OrderCase {
 // The emission order of every generator is a contract.
 TEST(MoveGenTest, EmissionOrder) {
     const OrderCase cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", pseudo,
+        {startFen, pseudo,
          "b1a3 b1c3 g1f3 g1h3 a2a3 b2b3 c2c3 d2d3 e2e3 f2f3 g2g3 h2h3 a2a4 b2b4 c2c4 d2d4 e2e4 f2f4 g2g4 h2h4"},
         {"1n2k3/P1P4P/8/3pP3/8/8/1p1p2p1/R3K1N1 w Q d6 0 1", pseudo,
          "a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 a1a6 e1d1 e1f1 e1d2 e1e2 e1f2 g1e2 g1f3 g1h3 a7a8q a7a8n a7a8r "
@@ -81,7 +81,7 @@ TEST(MoveGenTest, KingCaptureRuleReplacesTheList) {
 }
 
 TEST(MoveGenTest, AppendsAfterExistingMoves) {
-    Position pos = TextIO::parseFen(startFenText());
+    Position pos = TextIO::parseFen(startFen);
     MoveGen::MoveList list;
     for (int i = 0; i < 5; i++)
         list.add(A1, H8, EMPTY);
@@ -141,7 +141,7 @@ TEST(MoveGenTest, ListNeverOverflows) {
         m = Move(1, 2, 3, 4);
     for (int i = 0; i < MoveGen::MoveList::CAPACITY - 6; i++)
         g.list.add(A1, H8, EMPTY);
-    Position pos = TextIO::parseFen(startFenText());
+    Position pos = TextIO::parseFen(startFen);
     MoveGen::pseudoLegalMoves(pos, g.list);
     EXPECT_EQ(MoveGen::MoveList::CAPACITY, g.list.size);
     EXPECT_EQ(Move(B1, A3, EMPTY), g.list.moves[MoveGen::MoveList::CAPACITY - 6]);

@@ -41,7 +41,7 @@ TEST(PositionTest, MakeUnmakeRoundTripOverManyPositions) {
     int moves = 0;
     for (Position pos : randomPositions(1, 6, 80)) {
         const Position before = pos;
-        MoveGen::MoveList list = TextIO::legalMoves(pos);
+        MoveGen::MoveList list = MoveGen::legalMoves(pos);
         for (int i = 0; i < list.size; i++) {
             UndoInfo undo;
             pos.makeMove(list.moves[i], undo);
@@ -100,7 +100,7 @@ TEST(PositionTest, SearchKeyAfterAndRoundTripOfPseudoLegalMoves) {
 }
 
 TEST(PositionTest, EnPassantSquareOnlyWithCapturingPawnBeside) {
-    Position pos = TextIO::parseFen(startFenText());
+    Position pos = TextIO::parseFen(startFen);
     UndoInfo u1, u2, u3, u4, u5;
     pos.makeMove(uci("e2e4"), u1);
     EXPECT_EQ(-1, pos.enPassantSquare);
@@ -162,7 +162,7 @@ TEST(PositionTest, CapturePromotionUpdatesMaterial) {
 }
 
 TEST(PositionTest, CountersAndSearchKey) {
-    Position pos = TextIO::parseFen(startFenText());
+    Position pos = TextIO::parseFen(startFen);
     UndoInfo undo;
     pos.makeMove(uci("g1f3"), undo);
     EXPECT_EQ(1, pos.fullMoveNumber);

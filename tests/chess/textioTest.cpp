@@ -77,13 +77,42 @@ TEST(FenTest, LenientReading) {
 
 TEST(FenTest, DroppedEnPassantSquareKeepsMovesSound) {
     Position pos = TextIO::parseFen("4k3/8/8/8/4p3/3PK3/8/8 w - e4 0 1");
-    MoveGen::MoveList legal = TextIO::legalMoves(pos);
+    MoveGen::MoveList legal = MoveGen::legalMoves(pos);
     for (int i = 0; i < legal.size; i++) {
         Position p = pos;
         UndoInfo undo;
         p.makeMove(legal.moves[i], undo);
         EXPECT_NE(-1, p.whiteKingSquare);
         EXPECT_EQ(WHITE_KING, p.board[p.whiteKingSquare]) << TextIO::moveToUci(legal.moves[i]);
+    }
+}
+
+// Move counters are kept as read up to Position::MAX_MOVE_COUNTER and cut
+// there, so that making and unmaking moves can never overflow them.
+TEST(FenTest, MoveCountersAreBounded) {
+    const int cap = Position::MAX_MOVE_COUNTER;
+    struct Case { const char* counters; int halfMoves; int fullMoves; };
+    const Case cases[] = {
+        {"0 1", 0, 1}, {"99 60", 99, 60}, {"150 9000", 150, 9000}, {"-3 -7", -3, -7},
+        {"1000000 1000000", cap, cap}, {"1000001 2000000", cap, cap},
+        {"2147483647 2147483647", cap, cap}, {"99999999999 99999999999", cap, cap},
+    };
+    for (const Case& c : cases) {
+        const std::string fen = std::string("4k3/8/8/8/8/8/8/4K3 b - - ") + c.counters;
+        Position pos = TextIO::parseFen(fen);
+        EXPECT_EQ(c.halfMoves, pos.halfMoveClock) << fen;
+        EXPECT_EQ(c.fullMoves, pos.fullMoveNumber) << fen;
+        // Black's king move counts both clocks up, and unmaking restores them.
+        const Position before = pos;
+        const Move m = TextIO::parseUciMove("e8e7");
+        ASSERT_TRUE(MoveGen::isLegal(pos, m)) << fen;
+        UndoInfo undo;
+        pos.makeMove(m, undo);
+        EXPECT_EQ(c.halfMoves + 1, pos.halfMoveClock) << fen;
+        EXPECT_EQ(c.fullMoves + 1, pos.fullMoveNumber) << fen;
+        EXPECT_EQ(pos.searchKey(), before.searchKeyAfter(m)) << fen;
+        pos.unmakeMove(m, undo);
+        EXPECT_TRUE(pos == before) << fen;
     }
 }
 
@@ -105,7 +134,7 @@ TEST(FenTest, RoundTripIsCanonicalAndStable) {
 
 TEST(MoveTextTest, ParseMove) {
     struct Case { const char* fen; const char* text; const char* uci; };
-    const char* start = startFenText();
+    const char* start = startFen;
     const Case cases[] = {
         {start, "e4", "e2e4"}, {start, "e2-e4", "e2e4"}, {start, "E4", "e2e4"}, {start, "e2-E4", "e2e4"},
         {start, "Nf3", "g1f3"}, {start, "nf3", "g1f3"}, {start, "Ng1-f3", "g1f3"}, {start, "Nf", "g1f3"},
@@ -154,7 +183,7 @@ TEST(MoveTextTest, WriteMove) {
 // Every legal move's short and long text reads back as that move.
 TEST(MoveTextTest, TextRoundTrip) {
     for (Position pos : randomPositions(5, 3, 60)) {
-        MoveGen::MoveList legal = TextIO::legalMoves(pos);
+        MoveGen::MoveList legal = MoveGen::legalMoves(pos);
         for (int i = 0; i < legal.size; i++) {
             for (bool longForm : {false, true}) {
                 std::string text = TextIO::moveToText(pos, legal.moves[i], longForm);
@@ -185,7 +214,7 @@ TEST(MoveTextTest, UciText) {
 }
 
 TEST(MoveTextTest, BoardDiagram) {
-    Position pos = TextIO::parseFen(startFenText());
+    Position pos = TextIO::parseFen(startFen);
     const std::string border = "    +----+----+----+----+----+----+----+----+\n";
     const std::string expected = border +
         "    | *R | *N | *B | *Q | *K | *B | *N | *R |\n" + border +

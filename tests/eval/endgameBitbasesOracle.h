@@ -48,13 +48,6 @@ inline bool legalByEngine(const Men& m, bool whiteToMove) {
     return !MoveGen::isInCheck(positionOf(m, !whiteToMove));
 }
 
-inline MoveGen::MoveList legalMoves(Position& pos) {
-    MoveGen::MoveList list;
-    MoveGen::pseudoLegalMoves(pos, list);
-    MoveGen::filterLegal(pos, list);
-    return list;
-}
-
 // The men of a position: kings first, then the others by ascending code.
 inline Men menOf(const Position& pos) {
     Men m;
@@ -85,7 +78,7 @@ inline bool sameMaterial(const Men& m, const WinTable& t) {
 // wins unless black can take the piece or is stalemated (with white to move
 // such a position is always won).
 inline bool pieceVsKingBlackToMoveWon(Position& pos) {
-    MoveGen::MoveList list = legalMoves(pos);
+    MoveGen::MoveList list = MoveGen::legalMoves(pos);
     if (list.size == 0)
         return MoveGen::isInCheck(pos);
     for (int i = 0; i < list.size; i++)
@@ -110,7 +103,7 @@ std::string checkEntry(const WinTable& t, std::uint32_t placement, bool whiteToM
     const int depth = won ? t.depth(placement, whiteToMove) : 0;
 
     Position pos = positionOf(m, whiteToMove);
-    const MoveGen::MoveList list = legalMoves(pos);
+    const MoveGen::MoveList list = MoveGen::legalMoves(pos);
     int wonSuccessors = 0, shallowerWon = 0;
     for (int i = 0; i < list.size; i++) {
         Position after = pos;

@@ -83,7 +83,7 @@ TEST(EndgameTest, Rules) {
         const char* what;
     };
     const Case cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 123, 123, "too much material"},
+        {startFen, 123, 123, "too much material"},
         {"8/8/8/4k3/8/8/8/4KN2 w - - 0 1", 500, 0, "king and knight"},
         {"8/8/8/4k3/8/8/8/2n1KB2 w - - 0 1", 50, 0, "minor against minor"},
         // Bishop and knight: S / 10 - 10 * corner measure + 1140.

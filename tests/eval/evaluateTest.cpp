@@ -25,7 +25,7 @@ const std::vector<Position>& playedPositions() {
 }
 
 TEST(EvaluateTest, StartPositionScoresZeroWithEitherSideToMove) {
-    Position pos = fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    Position pos = fen(startFen);
     EXPECT_EQ(0, evaluate(pos));
     pos.setWhiteMove(false);
     EXPECT_EQ(0, evaluate(pos));
@@ -190,7 +190,7 @@ TEST(EvaluateTest, BuildTablesMarksEveryCacheSlotEmpty) {
     ASSERT_EQ(size_t(Evaluate::SCORE_CACHE_SIZE), Evaluate::scoreCache.size());
     for (const U64 e : Evaluate::scoreCache)
         ASSERT_EQ(Evaluate::EMPTY_SCORE_SLOT, e);
-    EXPECT_EQ(0, evaluate(fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")));
+    EXPECT_EQ(0, evaluate(fen(startFen)));
 
     // Without pawns the pawn hash is 0: slot 0 is filled once, all zero.
     const Position pos = fen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");

@@ -23,7 +23,7 @@ U64 squares(std::initializer_list<int> list) {
 // the bit-parallel version.
 class ReferencePawns {
 public:
-    explicit ReferencePawns(const Position& pos) : pos(pos) {}
+    explicit ReferencePawns(const Position& position) : pos(position) {}
 
     Evaluate::PawnScoreEntry entry() const {
         Evaluate::PawnScoreEntry e{};

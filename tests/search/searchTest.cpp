@@ -122,7 +122,7 @@ int referenceExchange(const Position& pos, const Move& m) {
 // Every pseudo-legal move of positions from random play, quiet ones too:
 // the value matches the oracle and the sign-only answer its sign.
 TEST(SearchTest, StaticExchangeMatchesReference) {
-    Fixture f(startFenText());
+    Fixture f(startFen);
     int captures = 0;
     for (const Position& pos : randomPositions(7, 6, 120)) {
         f.search->position = pos;
@@ -142,7 +142,7 @@ TEST(SearchTest, StaticExchangeMatchesReference) {
 
 TEST(SearchTest, MoveScoresAndKillers) {
     Fixture f("4k3/8/8/3q4/8/2N5/4P3/4K3 w - - 0 1");
-    MoveGen::MoveList list = TextIO::legalMoves(f.search->position);
+    MoveGen::MoveList list = MoveGen::legalMoves(f.search->position);
     f.search->killerMoves[3].first = Search::compactKiller(TextIO::parseUciMove("e2e3"));
     f.search->killerMoves[1].second = Search::compactKiller(TextIO::parseUciMove("e2e4"));
     f.search->assignMoveScores(list, 3, 0);
@@ -234,7 +234,7 @@ TEST(SearchTest, PaddedPicksFollowBestFrom) {
 // pick of setPickKeys, and the padding the scan reads; from the first
 // position and from the second.
 TEST(SearchTest, ScoringSetsPickKeys) {
-    Fixture f(startFenText());
+    Fixture f(startFen);
     f.search->killerMoves[4].first = Search::compactKiller(TextIO::parseUciMove("e2e4"));
     for (const Position& pos : randomPositions(11, 6, 60)) {
         f.search->position = pos;
@@ -260,11 +260,11 @@ TEST(SearchTest, ScoringSetsPickKeys) {
 
 // Whether the side to move can force mate within n moves (brute force).
 bool forcesMate(Position& pos, int n) {
-    MoveGen::MoveList moves = TextIO::legalMoves(pos);
+    MoveGen::MoveList moves = MoveGen::legalMoves(pos);
     for (int i = 0; i < moves.size; i++) {
         UndoInfo u;
         pos.makeMove(moves.moves[i], u);
-        MoveGen::MoveList replies = TextIO::legalMoves(pos);
+        MoveGen::MoveList replies = MoveGen::legalMoves(pos);
         bool mates = replies.size == 0 && MoveGen::isInCheck(pos);
         if (!mates && replies.size > 0 && n > 1) {
             mates = true;
@@ -301,7 +301,7 @@ TEST(SearchTest, FindsMates) {
         Fixture f(c.fen);
         auto listener = std::make_shared<RecordingListener>();
         f.search->attachListener(listener);
-        MoveGen::MoveList moves = TextIO::legalMoves(f.search->position);
+        MoveGen::MoveList moves = MoveGen::legalMoves(f.search->position);
         Move best = f.search->findBestMove(moves, 20, -1, false);
         EXPECT_EQ(32000 - 2 * c.mateIn, best.score) << c.fen;
         EXPECT_TRUE(listener->lastMate) << c.fen;
@@ -311,7 +311,7 @@ TEST(SearchTest, FindsMates) {
         // Every reply to the chosen move still loses by force.
         UndoInfo u;
         pos.makeMove(best, u);
-        MoveGen::MoveList replies = TextIO::legalMoves(pos);
+        MoveGen::MoveList replies = MoveGen::legalMoves(pos);
         if (c.mateIn == 1) {
             EXPECT_TRUE(replies.size == 0 && MoveGen::isInCheck(pos)) << c.fen;
         }
@@ -394,7 +394,7 @@ TEST(SearchTest, LimitsAndDeterminism) {
     Fixture f(fen);
     auto listener = std::make_shared<RecordingListener>();
     f.search->attachListener(listener);
-    MoveGen::MoveList moves = TextIO::legalMoves(f.search->position);
+    MoveGen::MoveList moves = MoveGen::legalMoves(f.search->position);
     Move best = f.search->findBestMove(moves, 0, -1, false);
     EXPECT_FALSE(best.isEmpty());
     EXPECT_EQ(std::vector<int>{1}, listener->depths);
@@ -412,7 +412,7 @@ TEST(SearchTest, StopFromAnotherThreadReturnsARootMove) {
     const std::string fen = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
     for (int delayMs : {0, 5, 50}) {
         Fixture f(fen);
-        MoveGen::MoveList moves = TextIO::legalMoves(f.search->position);
+        MoveGen::MoveList moves = MoveGen::legalMoves(f.search->position);
         Move best;
         std::thread t([&] { best = f.search->findBestMove(moves, -1, -1, false); });
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
@@ -428,7 +428,7 @@ TEST(SearchTest, StopFromAnotherThreadReturnsARootMove) {
 }
 
 TEST(SearchTest, TimeLimitsAndStrength) {
-    Fixture f(startFenText());
+    Fixture f(startFen);
     f.search->setTimeLimits(-1, -1);
     EXPECT_EQ(10000, f.search->timeCheckInterval.load());
     f.search->setTimeLimits(0, 0);
@@ -447,9 +447,9 @@ TEST(SearchTest, TimeLimitsAndStrength) {
     EXPECT_TRUE(f.search->weakPlay);
 
     // A timed search ends within generous bounds.
-    Fixture timed(startFenText());
+    Fixture timed(startFen);
     timed.search->setTimeLimits(100, 200);
-    MoveGen::MoveList moves = TextIO::legalMoves(timed.search->position);
+    MoveGen::MoveList moves = MoveGen::legalMoves(timed.search->position);
     const std::int64_t t0 = currentTimeMs();
     EXPECT_FALSE(timed.search->findBestMove(moves, -1, -1, false).isEmpty());
     EXPECT_LT(currentTimeMs() - t0, 2000);
@@ -458,7 +458,7 @@ TEST(SearchTest, TimeLimitsAndStrength) {
 TEST(SearchTest, WeakPlayReturnsLegalMoves) {
     const std::string fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
     Position pos = TextIO::parseFen(fen);
-    MoveGen::MoveList legal = TextIO::legalMoves(pos);
+    MoveGen::MoveList legal = MoveGen::legalMoves(pos);
     for (int strength : {0, 50, 500, 999}) {
         SearchRun run = searchFen(fen, 4, -1, {}, strength);
         bool found = false;
@@ -473,7 +473,7 @@ TEST(SearchTest, WeakPlayReturnsLegalMoves) {
 TEST(SearchTest, WeakRootSubsetKeepsTheKeyMove) {
     const std::string fen = "4k3/8/8/3q4/8/8/3Q4/4K3 w - - 0 1";  // Qxd5 wins the queen
     Position pos = TextIO::parseFen(fen);
-    MoveGen::MoveList moves = TextIO::legalMoves(pos);
+    MoveGen::MoveList moves = MoveGen::legalMoves(pos);
     int capture = -1;
     for (int i = 0; i < moves.size; i++)
         if (TextIO::moveToUci(moves.moves[i]) == "d2d5")
@@ -499,7 +499,7 @@ TEST(SearchTest, DeepPathsStayInsideThePlyArrays) {
     SearchRun run = searchFen("7k/6p1/6Q1/8/8/8/6q1/K7 w - - 0 1", 12);
     EXPECT_FALSE(run.best.isEmpty());
     // Direct: a node at the last ply evaluates statically.
-    Fixture f(startFenText());
+    Fixture f(startFen);
     f.search->pathKeyCount = Search::MAX_PLY - 1;
     EXPECT_EQ(f.search->evaluator.evaluatePosition(f.pos), f.search->pvSearch(-100, 100, Search::MAX_PLY - 1, 80, -1, false));
 }

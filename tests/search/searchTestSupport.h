@@ -30,7 +30,7 @@ inline SearchRun searchFen(const std::string& fen, int depth, std::int64_t maxNo
     TranspositionTable tt(16);
     Search search(pos, keys, count, tt);
     search.setPlayStrength(strength, 12345);
-    MoveGen::MoveList moves = TextIO::legalMoves(pos);
+    MoveGen::MoveList moves = MoveGen::legalMoves(pos);
     SearchRun run;
     run.best = search.findBestMove(moves, depth, maxNodes, false);
     run.nodes = search.nodeCount;

@@ -178,7 +178,7 @@ TEST(TranspositionTableTest, GenerationWrapsAndLookupRefreshesIt) {
 
 TEST(TranspositionTableTest, PrincipalVariationWalks) {
     TT tt(10);
-    Position pos = TextIO::parseFen(startFenText());
+    Position pos = TextIO::parseFen(startFen);
     EXPECT_EQ("", tt.pvText(pos));
 
     const char* line[] = {"e2e4", "e7e5", "g1f3", "b8c6"};
@@ -201,7 +201,7 @@ TEST(TranspositionTableTest, PrincipalVariationWalks) {
 
     // A line that returns to an earlier position ends with the returning move.
     TT cyc(10);
-    Position q = TextIO::parseFen(startFenText());
+    Position q = TextIO::parseFen(startFen);
     const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     for (const char* t : shuffle) {
         Move m = TextIO::parseUciMove(t);

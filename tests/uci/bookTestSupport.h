@@ -9,7 +9,6 @@
 
 #include "chess/textio.h"
 #include "chess/util.h"
-#include "startup.h"
 
 namespace book_test {
 

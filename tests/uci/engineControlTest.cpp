@@ -14,7 +14,6 @@
 
 #include "chess/textio.h"
 #include "chess/util.h"
-#include "startup.h"
 #include "uci/engineControl.h"
 
 namespace {
@@ -38,8 +37,9 @@ std::vector<Move> uciMoves(const std::string& text) {
 Position after(const std::string& fen, const std::string& moves) {
     Position pos = TextIO::parseFen(fen);
     for (const Move& m : uciMoves(moves)) {
+        EXPECT_TRUE(MoveGen::isLegal(pos, m)) << TextIO::moveToUci(m);
         UndoInfo undo;
-        pos.makeMove(EngineControl::legalMatch(pos, m), undo);
+        pos.makeMove(m, undo);
     }
     return pos;
 }

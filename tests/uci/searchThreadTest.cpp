@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "chess/textio.h"
-#include "startup.h"
 #include "uci/engineControl.h"
 
 namespace {

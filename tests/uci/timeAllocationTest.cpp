@@ -8,7 +8,6 @@
 
 #include "chess/textio.h"
 #include "chess/util.h"
-#include "startup.h"
 #include "uci/engineControl.h"
 #include "uci/uciProtocol.h"
 

@@ -10,7 +10,7 @@
 #include "chess/textio.h"
 #include "chess/util.h"
 #include "eval/parameters.h"
-#include "startup.h"
+#include "uci/engineBanner.h"
 #include "uci/uciProtocol.h"
 
 namespace {
