@@ -24,7 +24,7 @@ std::string lowerHex(U64 key) {
 // The diagram, the side to move and the key, also on a stream whose format
 // flags would change a formatted insertion.
 TEST(PrintPositionWithKeyTest, DiagramSideAndKey) {
-    const Position start = TextIO::parseFen(startFenText());
+    const Position start = TextIO::parseFen(startFen);
     Position black = TextIO::parseFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     Position smallKey = start;
     smallKey.hash = 0xa;
