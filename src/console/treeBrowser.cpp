@@ -230,16 +230,7 @@ void TreeBrowser::findKey(const std::string& cmd) {
         out << "Not a hexadecimal key: " << argumentOf(cmd) << '\n';
         return;
     }
-    key &= TreeLogFile::KEY_MASK;
-    std::vector<int> found;
-    NodeEnterRecord enter;
-    NodeLeaveRecord leave;
-    for (int i = 0; i < dump.entryCount(); i++)
-        if (dump.readEntry(i, enter, leave) == TreeLogFile::EntryKind::leave && leave.hashKey == key &&
-            leave.enterIndex >= 0 && leave.enterIndex < i)
-            found.push_back(leave.enterIndex);
-    std::sort(found.begin(), found.end());
-    for (int node : found)
+    for (int node : dump.nodesWithKey(key))
         dump.printNodeLine(out, node);
 }
 

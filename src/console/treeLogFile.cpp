@@ -272,6 +272,19 @@ std::vector<int> TreeLogFile::childrenOf(int i) {
     return children;
 }
 
+std::vector<int> TreeLogFile::nodesWithKey(U64 key) {
+    key &= KEY_MASK;
+    std::vector<int> found;
+    NodeEnterRecord enter;
+    NodeLeaveRecord leave;
+    for (int i = 0; i < numEntries; i++)
+        if (readEntry(i, enter, leave) == EntryKind::leave && leave.hashKey == key && leave.enterIndex >= 0 &&
+            leave.enterIndex < i)
+            found.push_back(leave.enterIndex);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 void TreeLogFile::printNodeMatching(std::ostream& os, int i, const std::string& moveFilter) {
     char line[160];
     if (i < 0) {

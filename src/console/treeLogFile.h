@@ -86,6 +86,9 @@ public:
     Position positionAt(const Position& root, int i, int& illegalAt);
     // Child nodes of node i in file order (i = -1: the root's children).
     std::vector<int> childrenOf(int i);
+    // Every node whose leave record holds the low 48 bits of the key, in
+    // ascending order: a scan of the whole file.
+    std::vector<int> nodesWithKey(U64 key);
 
     // The node line of node i; for i >= 0 only when the filter is empty or
     // equals the node's move text.
