@@ -23,11 +23,11 @@ Move move(const std::string& text) { return TextIO::parseUciMove(text); }
 // The pass on a tree of several thousand nodes, so that many subtrees reach
 // back over the windows in which the pass reads the file: afterwards the
 // file holds exactly the pointers the writer knows, and the flag.
-TEST(TreeLogFileTest, ForwardPointersOfADeepTree) {
+TEST(TreeLogFileTest, ForwardPointersOfALargeTree) {
     TreeDumpWriter writer(startFenText());
     writer.search(4);
     ASSERT_GT(writer.size(), 5 * 4096);
-    const std::string name = "treeLogFileTest-deep.dump";
+    const std::string name = "treeLogFileTest-large.dump";
     writeFile(name, writer.bytes(false) + "\x01\x02");
     {
         TreeLogFile log;
@@ -131,6 +131,15 @@ TEST(TreeLogFileTest, BrowserShowsWhatCannotBeShown) {
     char key[20];
     std::snprintf(key, sizeof key, "%016llx\n", static_cast<unsigned long long>(pos.hash ^ Position::halfMoveKeys[85]));
     EXPECT_NE(std::string::npos, shown.str().find(key));
+
+    // A clock that one more move would overflow: the move is not made.
+    TreeDumpWriter full("4k3/8/8/8/8/8/4P3/4K3 w - - 2147483647 1");
+    full.leave(full.enter(-1, move("e1d1"), -5, 5, 1, 0), 0, 0, 0, 0);
+    writeFile(name, full.bytes(true));
+    std::istringstream toChild("0\n");
+    std::ostringstream child;
+    browseTreeLog(name, toChild, child);
+    EXPECT_NE(std::string::npos, child.str().find("Illegal move in the path: e1d1, the position before it:\n"));
     std::remove(name.c_str());
 }
 
