@@ -102,8 +102,9 @@ TEST(TreeLogFileTest, DamagedLinks) {
 
 // The node display: an illegal move in the path is named and the position
 // before it shown; an entry that is no node says so; the search-key line of
-// a position with a half-move clock above 79 has the clock's key mixed in.
-TEST(TreeLogFileTest, BrowserShowsWhatCannotBeShown) {
+// a position with a half-move clock above 79 has the clock's key mixed in;
+// a move that two children share is ambiguous.
+TEST(TreeLogFileTest, BrowserEdgeCases) {
     TreeDumpWriter w = handTree();
     std::string bytes = w.bytes(true);
     bytes[128 + 16 * 5 + 3] = 1;  // entry 5 names entry 1, which is not its enter record
@@ -131,6 +132,19 @@ TEST(TreeLogFileTest, BrowserShowsWhatCannotBeShown) {
     char key[20];
     std::snprintf(key, sizeof key, "%016llx\n", static_cast<unsigned long long>(pos.hash ^ Position::halfMoveKeys[85]));
     EXPECT_NE(std::string::npos, shown.str().find(key));
+
+    // Two children with one move: the move command lists both and stays.
+    TreeDumpWriter twice(startFenText());
+    twice.leave(twice.enter(-1, move("e2e4"), -5, 5, 1, 0), 1, 0, 2, 3);
+    twice.leave(twice.enter(-1, move("e2e4"), -6, 6, 1, 0), 4, 0, 5, 6);
+    writeFile(name, twice.bytes(true));
+    std::istringstream ambiguous("e2e4\n");
+    std::ostringstream listed;
+    browseTreeLog(name, ambiguous, listed);
+    EXPECT_NE(std::string::npos, listed.str().find("Command:Ambiguous move\n"
+                                                   "  0        0 e2e4 a:    -5 b:     5 p: 1 d: 0 s:=      1 e:     2 sub:0\n"
+                                                   "  1        2 e2e4 a:    -6 b:     6 p: 1 d: 0 s:=      4 e:     5 sub:0\n"
+                                                   "Command:"));
 
     // A clock that one more move would overflow: the move is not made.
     TreeDumpWriter full("4k3/8/8/8/8/8/4P3/4K3 w - - 2147483647 1");
