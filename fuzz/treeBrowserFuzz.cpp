@@ -1,8 +1,10 @@
 // libFuzzer target of the dump browser (built by scripts/fuzz.sh).
 // An input is a command script, a zero byte, then the bytes of a dump file;
-// the browser runs the script on the file, its output thrown away.
+// the browser runs the script on the file (written to the current
+// directory and removed after), its output thrown away.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(commands);
     std::ostringstream out;
     browseTreeLog(fileName, in, out);
+    std::remove(fileName.c_str());
     return 0;
 }
