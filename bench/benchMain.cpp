@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         {"perft", runPerftBench},
         {"eval", runEvalBench},
         {"search", runSearchBench},
+        {"dump", runDumpBench},
     };
     int status = 0;
     for (const Bench& b : benches) {

@@ -4,3 +4,4 @@
 int runPerftBench();
 int runEvalBench();
 int runSearchBench();
+int runDumpBench();

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "console/treeBrowser.h"
+#include "console/treeDumpWriter.h"
+#include "console/treeLogFile.h"
+#include "testPositions.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Move move(const std::string& text) { return TextIO::parseUciMove(text); }
+
+// The pass on a tree of several thousand nodes, so that many subtrees reach
+// back over the windows in which the pass reads the file: afterwards the
+// file holds exactly the pointers the writer knows, and the flag.
+TEST(TreeLogFileTest, ForwardPointersOfALargeTree) {
+    TreeDumpWriter writer(startFenText());
+    writer.search(4);
+    ASSERT_GT(writer.size(), 5 * 4096);
+    const std::string name = "treeLogFileTest-large.dump";
+    writeFile(name, writer.bytes(false) + "\x01\x02");
+    {
+        TreeLogFile log;
+        ASSERT_TRUE(log.open(name));
+        EXPECT_EQ(writer.size(), log.entryCount());
+        ASSERT_TRUE(log.computeForwardPointers());
+        // The root's children: the twenty moves of the start position.
+        EXPECT_EQ(20u, log.childrenOf(-1).size());
+    }
+    EXPECT_EQ(writer.bytes(true) + "\x01\x02", readFile(name));
+    std::remove(name.c_str());
+}
+
+// A hand-made tree from the start position, with its pointers:
+//   0 e2e4 { 1 e7e5 (2), 3 e7e4 (4) } 5, 6 d2d4 7
+// e7e4 cannot be played after e2e4.
+TreeDumpWriter handTree() {
+    TreeDumpWriter w(startFenText());
+    const int e4 = w.enter(-1, move("e2e4"), -100, 100, 1, 2);
+    const int e5 = w.enter(e4, move("e7e5"), -100, 100, 2, 1);
+    w.leave(e5, 10, 0, 5, 0x123456789abcULL);
+    const int bad = w.enter(e4, move("e7e4"), -100, 100, 2, 1);
+    w.leave(bad, 20, 1, 6, 0x123456789abcULL);
+    w.leave(e4, -10, 2, 7, 0x1111);
+    const int d4 = w.enter(-1, move("d2d4"), -100, 100, 1, 2);
+    w.leave(d4, 30, 5, 8, 0x2222);
+    return w;
+}
+
+// Links that point outside the file or the wrong way count as missing: the
+// walks end and see only what the checked links give.
+TEST(TreeLogFileTest, DamagedLinks) {
+    struct Case {
+        const char* what;
+        int entry, offset, bytes;
+        std::int64_t value;
+        std::vector<int> rootChildren, e4Children;
+        int parentOfE5;
+        std::size_t pathToE5;
+    };
+    const Case cases[] = {
+        {"intact", 0, 0, 0, 0, {0, 6}, {1, 3}, 0, 2},
+        {"parent is the node itself", 1, 4, 4, 1, {0, 6}, {3}, -1, 1},
+        {"parent after the node", 1, 4, 4, 5, {0, 6}, {3}, -1, 1},
+        {"parent below -1", 1, 4, 4, -7, {0, 6}, {3}, -1, 1},
+        {"leave index past the end", 0, 0, 4, 99, {0}, {1, 3}, 0, 2},
+        {"leave index at another node's leave record", 0, 0, 4, 2, {0}, {1, 3}, 0, 2},
+        {"leave record naming another enter record", 5, 0, 4, 1, {0}, {1, 3}, 0, 2},
+        {"leave record naming no entry", 7, 0, 4, -5, {0, 6}, {1, 3}, 0, 2},
+        {"leave record naming itself", 2, 0, 4, 2, {0, 6}, {1}, 0, 2},
+    };
+    const std::string name = "treeLogFileTest-links.dump";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TreeDumpWriter w = handTree();
+        std::string bytes = w.bytes(true);
+        if (c.bytes > 0) {
+            for (int k = 0; k < c.bytes; k++)
+                bytes[128 + 16 * c.entry + c.offset + k] =
+                    static_cast<char>(static_cast<std::uint64_t>(c.value) >> (8 * (c.bytes - 1 - k)));
+        }
+        writeFile(name, bytes);
+        TreeLogFile log;
+        ASSERT_TRUE(log.open(name));
+        EXPECT_EQ(c.rootChildren, log.childrenOf(-1));
+        EXPECT_EQ(c.e4Children, log.childrenOf(0));
+        EXPECT_EQ(c.parentOfE5, log.parentOf(1));
+        EXPECT_EQ(c.pathToE5, log.movePath(1).size());
+    }
+    std::remove(name.c_str());
+}
+
+// The node display: an illegal move in the path is named and the position
+// before it shown; an entry that is no node says so; the search-key line of
+// a position with a half-move clock above 79 has the clock's key mixed in;
+// a move that two children share is ambiguous.
+TEST(TreeLogFileTest, BrowserEdgeCases) {
+    TreeDumpWriter w = handTree();
+    std::string bytes = w.bytes(true);
+    bytes[128 + 16 * 5 + 3] = 1;  // entry 5 names entry 1, which is not its enter record
+    const std::string name = "treeLogFileTest-display.dump";
+    writeFile(name, bytes);
+    std::istringstream in("3\n5\n0\n");
+    std::ostringstream out;
+    browseTreeLog(name, in, out);
+    const std::string text = out.str();
+    EXPECT_NE(std::string::npos, text.find("Command: e2e4 e7e4\n"
+                                           "  1        3 e7e4 a:  -100 b:   100 p: 2 d: 1 s:>=    20 e:     6 sub:0\n"
+                                           "Illegal move in the path: e7e4, the position before it:\n"));
+    EXPECT_NE(std::string::npos, text.find("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n"));
+    EXPECT_NE(std::string::npos, text.find("Command:\n -1        5 (not a node)\n"));
+    // Node 0 lost its leave record: no result part.
+    EXPECT_NE(std::string::npos, text.find("Command: e2e4\n  0        0 e2e4 a:  -100 b:   100 p: 1 d: 2\n"));
+    std::remove(name.c_str());
+
+    TreeDumpWriter late("4k3/8/8/8/8/8/4P3/4K3 w - - 85 60");
+    writeFile(name, late.bytes(true));
+    std::istringstream none("");
+    std::ostringstream shown;
+    browseTreeLog(name, none, shown);
+    const Position pos = TextIO::parseFen("4k3/8/8/8/8/8/4P3/4K3 w - - 85 60");
+    char key[20];
+    std::snprintf(key, sizeof key, "%016llx\n", static_cast<unsigned long long>(pos.hash ^ Position::halfMoveKeys[85]));
+    EXPECT_NE(std::string::npos, shown.str().find(key));
+
+    // Two children with one move: the move command lists both and stays.
+    TreeDumpWriter twice(startFenText());
+    twice.leave(twice.enter(-1, move("e2e4"), -5, 5, 1, 0), 1, 0, 2, 3);
+    twice.leave(twice.enter(-1, move("e2e4"), -6, 6, 1, 0), 4, 0, 5, 6);
+    writeFile(name, twice.bytes(true));
+    std::istringstream ambiguous("e2e4\n");
+    std::ostringstream listed;
+    browseTreeLog(name, ambiguous, listed);
+    EXPECT_NE(std::string::npos, listed.str().find("Command:Ambiguous move\n"
+                                                   "  0        0 e2e4 a:    -5 b:     5 p: 1 d: 0 s:=      1 e:     2 sub:0\n"
+                                                   "  1        2 e2e4 a:    -6 b:     6 p: 1 d: 0 s:=      4 e:     5 sub:0\n"
+                                                   "Command:"));
+
+    // A clock that one more move would overflow: the move is not made.
+    TreeDumpWriter full("4k3/8/8/8/8/8/4P3/4K3 w - - 2147483647 1");
+    full.leave(full.enter(-1, move("e1d1"), -5, 5, 1, 0), 0, 0, 0, 0);
+    writeFile(name, full.bytes(true));
+    std::istringstream toChild("0\n");
+    std::ostringstream child;
+    browseTreeLog(name, toChild, child);
+    EXPECT_NE(std::string::npos, child.str().find("Illegal move in the path: e1d1, the position before it:\n"));
+    std::remove(name.c_str());
+}
+
+}  // namespace
