@@ -242,11 +242,9 @@ Position TreeLogFile::positionAt(const Position& root, int i, int& illegalAt) {
     illegalAt = -1;
     const std::vector<Move> path = movePath(i);
     for (std::size_t k = 0; k < path.size(); k++) {
-        const MoveGen::MoveList legal = TextIO::legalMoves(pos);
+        const MoveGen::MoveList legal = MoveGen::legalMoves(pos);
         const Move* found = std::find(legal.moves, legal.moves + legal.size, path[k]);
-        // A header FEN may carry counters that one more move would overflow.
-        const bool countersFull = pos.halfMoveClock == INT_MAX || pos.fullMoveNumber == INT_MAX;
-        if (found == legal.moves + legal.size || countersFull) {
+        if (found == legal.moves + legal.size) {
             illegalAt = static_cast<int>(k);
             break;
         }

@@ -100,7 +100,7 @@ private:
 
     // Scores the node of pos, whose enter record is `self` (-1: the root).
     int searchNode(Position& pos, int self, int alpha, int beta, int ply, int depth) {
-        MoveGen::MoveList legal = TextIO::legalMoves(pos);
+        MoveGen::MoveList legal = MoveGen::legalMoves(pos);
         if (depth == 0 || legal.size == 0)
             return legal.size == 0 && MoveGen::isInCheck(pos) ? ply - 31999 : evaluate(pos);
         int best = -32000;

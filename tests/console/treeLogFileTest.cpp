@@ -24,7 +24,7 @@ Move move(const std::string& text) { return TextIO::parseUciMove(text); }
 // back over the windows in which the pass reads the file: afterwards the
 // file holds exactly the pointers the writer knows, and the flag.
 TEST(TreeLogFileTest, ForwardPointersOfALargeTree) {
-    TreeDumpWriter writer(startFenText());
+    TreeDumpWriter writer(startFen);
     writer.search(4);
     ASSERT_GT(writer.size(), 5 * 4096);
     const std::string name = "treeLogFileTest-large.dump";
@@ -45,7 +45,7 @@ TEST(TreeLogFileTest, ForwardPointersOfALargeTree) {
 //   0 e2e4 { 1 e7e5 (2), 3 e7e4 (4) } 5, 6 d2d4 7
 // e7e4 cannot be played after e2e4.
 TreeDumpWriter handTree() {
-    TreeDumpWriter w(startFenText());
+    TreeDumpWriter w(startFen);
     const int e4 = w.enter(-1, move("e2e4"), -100, 100, 1, 2);
     const int e5 = w.enter(e4, move("e7e5"), -100, 100, 2, 1);
     w.leave(e5, 10, 0, 5, 0x123456789abcULL);
@@ -134,7 +134,7 @@ TEST(TreeLogFileTest, BrowserEdgeCases) {
     EXPECT_NE(std::string::npos, shown.str().find(key));
 
     // Two children with one move: the move command lists both and stays.
-    TreeDumpWriter twice(startFenText());
+    TreeDumpWriter twice(startFen);
     twice.leave(twice.enter(-1, move("e2e4"), -5, 5, 1, 0), 1, 0, 2, 3);
     twice.leave(twice.enter(-1, move("e2e4"), -6, 6, 1, 0), 4, 0, 5, 6);
     writeFile(name, twice.bytes(true));
@@ -146,14 +146,15 @@ TEST(TreeLogFileTest, BrowserEdgeCases) {
                                                    "  1        2 e2e4 a:    -6 b:     6 p: 1 d: 0 s:=      4 e:     5 sub:0\n"
                                                    "Command:"));
 
-    // A clock that one more move would overflow: the move is not made.
+    // A clock the FEN reader bounds: the move is made, and the counter grows
+    // from the bound without overflowing.
     TreeDumpWriter full("4k3/8/8/8/8/8/4P3/4K3 w - - 2147483647 1");
     full.leave(full.enter(-1, move("e1d1"), -5, 5, 1, 0), 0, 0, 0, 0);
     writeFile(name, full.bytes(true));
     std::istringstream toChild("0\n");
     std::ostringstream child;
     browseTreeLog(name, toChild, child);
-    EXPECT_NE(std::string::npos, child.str().find("Illegal move in the path: e1d1, the position before it:\n"));
+    EXPECT_NE(std::string::npos, child.str().find("4k3/8/8/8/8/8/4P3/3K4 b - - 1000001 1\n"));
     std::remove(name.c_str());
 }
 
