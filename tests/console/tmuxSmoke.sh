@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The console game in a real terminal, as a person sees it: the program runs
+# in a tmux pane (its standard output is a terminal, not a pipe), keys are
+# typed with send-keys and the screen is read with capture-pane.
+#
+#   bash tmuxSmoke.sh VELTRIN_BINARY
+#
+# Checks that the prompt shows before any input, that a typed move is
+# answered by the computer, and that "quit" ends the program with code 0.
+set -u
+binary="$1"
+server="veltrin-smoke-$$"
+tmp="$(mktemp -d)"
+cleanup() {
+    tmux -L "$server" kill-server 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- screen:"
+    tmux -L "$server" capture-pane -p -S - -t t 2>/dev/null
+    exit 1
+}
+
+# wait_for REGEX: polls the whole pane history until a line matches (10 s).
+wait_for() {
+    local i
+    for i in $(seq 200); do
+        if tmux -L "$server" capture-pane -p -S - -t t 2>/dev/null | grep -Eq "$1"; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+echo "set -g remain-on-exit on" >"$tmp/tmux.conf"
+tmux -L "$server" -f "$tmp/tmux.conf" new-session -d -s t -x 100 -y 40 "$binary txt" ||
+    fail "tmux could not start the program"
+
+wait_for '^Enter move \(white\):$' || fail "no prompt before any input"
+tmux -L "$server" send-keys -t t "book off" Enter
+tmux -L "$server" send-keys -t t "time 100" Enter
+tmux -L "$server" send-keys -t t "e4" Enter
+wait_for '^Last move: 1\. e4$' || fail "the move typed was not played"
+wait_for '^Last move: 1\.\.\. ' || fail "the computer did not answer"
+wait_for '^Enter move \(white\):$' || fail "no prompt after the computer's move"
+tmux -L "$server" send-keys -t t "quit" Enter
+for i in $(seq 200); do
+    [ "$(tmux -L "$server" display -p -t t '#{pane_dead}' 2>/dev/null)" = 1 ] && break
+    sleep 0.05
+done
+status="$(tmux -L "$server" display -p -t t '#{pane_dead} #{pane_dead_status}' 2>/dev/null)"
+[ "$status" = "1 0" ] || fail "the program did not end with code 0 after quit (pane: $status)"
+echo "PASS terminal smoke test"
