@@ -19,6 +19,14 @@ constexpr U64 LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// Reads the number argument of a command; says so when there is none.
+bool readNumber(const std::string& arg, int& value) {
+    if (parseInt(arg, value))
+        return true;
+    std::cout << "Can not parse number: " << arg << std::endl;
+    return false;
+}
+
 // The text after the first blank of s, or s itself when it has none.
 std::string afterFirstBlank(const std::string& s) {
     const size_t blank = s.find(' ');
@@ -359,10 +367,8 @@ bool Game::bookCommand(const std::string& arg) {
 
 bool Game::timeCommand(const std::string& arg) {
     int t;
-    if (!parseInt(arg, t)) {
-        std::cout << "Can not parse number: " << arg << std::endl;
+    if (!readNumber(arg, t))
         return false;
-    }
     whiteSide->setTimeLimits(t, t);
     blackSide->setTimeLimits(t, t);
     return true;
@@ -370,10 +376,8 @@ bool Game::timeCommand(const std::string& arg) {
 
 bool Game::perftCommand(const std::string& arg) {
     int depth;
-    if (!parseInt(arg, depth)) {
-        std::cout << "Can not parse number: " << arg << std::endl;
+    if (!readNumber(arg, depth))
         return false;
-    }
     if (depth < 0) {
         std::cout << "Can not run perft to a negative depth: " << depth << std::endl;
         return true;

@@ -5,6 +5,7 @@
 #
 #   bash tmuxSmoke.sh VELTRIN_BINARY
 #
+# The binary's path must not contain blanks.
 # Checks that the prompt shows before any input, that a typed move is
 # answered by the computer, and that "quit" ends the program with code 0.
 set -u
@@ -36,8 +37,12 @@ wait_for() {
     return 1
 }
 
+# A shell in the pane runs the program and shows its exit code when it ends
+# (tmux itself was seen to report the exit code of a sanitizer build late
+# or never). The program's standard input and output are the terminal.
 echo "set -g remain-on-exit on" >"$tmp/tmux.conf"
-tmux -L "$server" -f "$tmp/tmux.conf" new-session -d -s t -x 100 -y 40 "$binary txt" ||
+printf '"$1" txt\necho "exit code $?"\n' >"$tmp/run.sh"
+tmux -L "$server" -f "$tmp/tmux.conf" new-session -d -s t -x 100 -y 40 "sh $tmp/run.sh $binary" ||
     fail "tmux could not start the program"
 
 wait_for '^Enter move \(white\):$' || fail "no prompt before any input"
@@ -48,10 +53,6 @@ wait_for '^Last move: 1\. e4$' || fail "the move typed was not played"
 wait_for '^Last move: 1\.\.\. ' || fail "the computer did not answer"
 wait_for '^Enter move \(white\):$' || fail "no prompt after the computer's move"
 tmux -L "$server" send-keys -t t "quit" Enter
-for i in $(seq 200); do
-    [ "$(tmux -L "$server" display -p -t t '#{pane_dead}' 2>/dev/null)" = 1 ] && break
-    sleep 0.05
-done
-status="$(tmux -L "$server" display -p -t t '#{pane_dead} #{pane_dead_status}' 2>/dev/null)"
-[ "$status" = "1 0" ] || fail "the program did not end with code 0 after quit (pane: $status)"
+wait_for '^exit code ' || fail "the program did not end after quit"
+wait_for '^exit code 0$' || fail "the program did not end with code 0 after quit"
 echo "PASS terminal smoke test"
