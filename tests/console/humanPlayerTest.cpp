@@ -1,0 +1,37 @@
+// The person at the console: the prompt, repeated lines, carriage returns
+// and the end of the input.
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "chess/textio.h"
+#include "console/humanPlayer.h"
+#include "consoleTestSupport.h"
+
+namespace {
+
+TEST(HumanPlayerTest, ReadsLinesUntilTheInputEnds) {
+    // An empty first line gives the empty text; later ones repeat the last
+    // line; a last line without a line end still counts.
+    std::istringstream input("\ne4\n\nundo\r\n\r\nNf3");
+    std::streambuf* oldIn = std::cin.rdbuf(input.rdbuf());
+    HumanPlayer person;
+    const Position white = TextIO::parseFen(startFen);
+    Position black = white;
+    black.setWhiteMove(false);
+    std::string answers, prompts;
+    {
+        testing_support::CapturedOutput out;
+        for (int i = 0; i < 8; i++)
+            answers += person.nextCommand(i % 2 ? black : white, false, {}) + "|";
+        prompts = out.str();
+    }
+    std::cin.rdbuf(oldIn);
+    std::cin.clear();
+    EXPECT_EQ(answers, "|e4|e4|undo|undo|Nf3|quit|quit|");
+    EXPECT_EQ(prompts.substr(0, 38), "Enter move (white):Enter move (black):");
+}
+
+}  // namespace
