@@ -58,6 +58,12 @@ public:
     // (keys and move counters are not compared).
     static bool samePosition(const Position& a, const Position& b);
 
+    // The game as three texts: the FEN of its first position, every played
+    // move (the ones "redo" can play again included) each after a blank, and
+    // how many moves can be redone. Defined with the diagnostic dumps of the
+    // ARM program only; nothing calls it.
+    void historyAsText(std::vector<std::string>& out) const;
+
     // Fields. Invariants: the three lists have the same length L,
     // 0 <= currentIndex <= L, and position is the game's first position with
     // the first currentIndex moves made. Every command changes them all or
