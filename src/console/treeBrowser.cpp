@@ -24,12 +24,16 @@ const char* const helpLines[] = {
     "  ?              - Print this help",
 };
 
-// Reads 1 to 16 hexadecimal digits, after an optional "0x", and nothing else.
+// Reads a hexadecimal number of at most 64 bits (leading zeros aside), after
+// an optional "0x", and nothing else.
 bool parseHexKey(const std::string& text, U64& key) {
     std::string digits = trim(text);
     if (digits.compare(0, 2, "0x") == 0)
         digits.erase(0, 2);
-    if (digits.empty() || digits.size() > 16)
+    if (digits.empty())
+        return false;
+    const std::size_t significant = digits.find_first_not_of('0');
+    if (significant != std::string::npos && digits.size() - significant > 16)
         return false;
     U64 value = 0;
     for (char c : digits) {

@@ -81,9 +81,8 @@ public:
     std::vector<Move> movePath(int i);
     // The root position with the path to node i made on it. Every move is
     // checked against the legal moves first; the first one that is not legal
-    // (or that would overflow the position's move counters) ends the walk,
-    // and its index in the path goes to illegalAt (-1 when the whole path
-    // was made).
+    // ends the walk, and its index in the path goes to illegalAt (-1 when the
+    // whole path was made).
     Position positionAt(const Position& root, int i, int& illegalAt);
     // Child nodes of node i in file order (i = -1: the root's children).
     std::vector<int> childrenOf(int i);
