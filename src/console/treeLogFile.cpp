@@ -81,6 +81,9 @@ bool TreeLogFile::readHeader(unsigned char* out, int n) {
 
 bool TreeLogFile::writeBigEndian(std::int64_t offset, int n, U64 value) {
     unsigned char bytes[8];
+    if (n < 1 || n > 8)
+        return false;
+    siblingsParent = NO_SIBLINGS;  // the links may change
     for (int k = 0; k < n; k++)
         bytes[k] = static_cast<unsigned char>(value >> (8 * (n - 1 - k)));
     readPosition = -1;
@@ -98,6 +101,7 @@ bool TreeLogFile::computeForwardPointers() {
     // whose enter record lies in the same window (nearly all of them: most
     // nodes are leaves) has its pointer set there, and the window is written
     // back in one piece. Only the pointer words differ from what was read.
+    siblingsParent = NO_SIBLINGS;  // the links change
     constexpr int WINDOW = 4096;
     std::vector<unsigned char> window(std::size_t(WINDOW) * ENTRY_SIZE);
     for (std::int64_t first64 = 0; first64 < numEntries; first64 += WINDOW) {
@@ -298,7 +302,14 @@ void TreeLogFile::printNodeMatching(std::ostream& os, int i, const std::string& 
     const std::string moveText = kind == NodeKind::none ? "" : TextIO::moveToCoordinates(enter.move);
     if (!moveFilter.empty() && moveFilter != moveText)
         return;
-    const std::vector<int> siblings = childrenOf(checkedParent(kind, i, enter, leave));
+    // Node lines come in runs of siblings ("l", the children of the current
+    // node, the nodes of a key): their parent's children are read once for
+    // the run, not once for every line.
+    const int parent = checkedParent(kind, i, enter, leave);
+    if (parent != siblingsParent) {
+        siblings = childrenOf(parent);
+        siblingsParent = parent;
+    }
     const auto at = std::find(siblings.begin(), siblings.end(), i);
     const int childNo = at == siblings.end() ? -1 : static_cast<int>(at - siblings.begin());
     if (kind == NodeKind::none) {

@@ -110,4 +110,8 @@ private:
     // the stream's buffer, so reads in file order skip it.
     std::int64_t readPosition = -1;
     char streamBuffer[4096];
+    // The children of siblingsParent, kept for the next node line.
+    static constexpr int NO_SIBLINGS = -2;
+    int siblingsParent = NO_SIBLINGS;
+    std::vector<int> siblings;
 };

@@ -159,3 +159,28 @@ TEST(TreeLogFileTest, BrowserEdgeCases) {
 }
 
 }  // namespace
+
+namespace {
+
+// A root with very many children (a damaged or hostile dump): every node
+// line of "l" and "h" still carries its child number, and the listing reads
+// the root's children once, not once per line.
+TEST(TreeLogFileTest, ManySiblingsListedWithTheirNumbers) {
+    constexpr int CHILDREN = 40000;
+    TreeDumpWriter flat(startFen);
+    for (int k = 0; k < CHILDREN; k++)
+        flat.leave(flat.enter(-1, move("e2e4"), -5, 5, 1, 0), k % 1000, 0, 0, 0x77);
+    const std::string name = "treeLogFileTest-flat.dump";
+    writeFile(name, flat.bytes(true));
+    std::istringstream commands("l\nh 77\n");
+    std::ostringstream out;
+    browseTreeLog(name, commands, out);
+    std::remove(name.c_str());
+    const std::string text = out.str();
+    const std::string last = "39999    79998 e2e4 a:    -5 b:     5 p: 1 d: 0 s:=    999 e:     0 sub:0\n";
+    size_t first = text.find(last);
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_NE(std::string::npos, text.find(last, first + 1));  // listed by "l" and by "h"
+}
+
+}  // namespace
