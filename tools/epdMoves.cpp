@@ -33,7 +33,7 @@ int main() {
                 std::string error;
                 for (const std::string& w : words) {
                     Move m = TextIO::parseUciMove(w);
-                    MoveGen::MoveList legal = TextIO::legalMoves(pos);
+                    MoveGen::MoveList legal = MoveGen::legalMoves(pos);
                     bool found = false;
                     for (int i = 0; i < legal.size; i++)
                         found = found || legal.moves[i] == m;
@@ -50,7 +50,7 @@ int main() {
                     std::cout << "bad | " << error << std::endl;
                 continue;
             }
-            MoveGen::MoveList legal = TextIO::legalMoves(pos);
+            MoveGen::MoveList legal = MoveGen::legalMoves(pos);
             std::string uci, san, asked;
             for (int i = 0; i < legal.size; i++) {
                 if (i > 0) {
