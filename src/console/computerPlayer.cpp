@@ -8,8 +8,8 @@
 
 namespace {
 
-// Room after the game's keys for the search path.
-constexpr int KEY_ROOM = 200;
+// Room after the game's keys: one key for each ply of the search path.
+constexpr int KEY_ROOM = Search::MAX_PLY;
 
 // Counts keys[start], keys[start - 2], ... (down to index 0) equal to hash.
 int countEqualKeys(const std::vector<U64>& keys, int start, U64 hash) {

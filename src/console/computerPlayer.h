@@ -40,7 +40,7 @@ public:
     // Fields, in the order of construction.
     int minTimeMs = 10000;
     int maxTimeMs = 10000;
-    int depthLimit = 100;
+    int depthLimit = Search::MAX_DEPTH;  // plies
     int nodeLimit = -1;
     TranspositionTable hashTable;
     Book book;

@@ -10,12 +10,9 @@
 #include "chess/perft.h"
 #include "chess/textio.h"
 #include "chess/util.h"
+#include "eval/evaluate.h"
 
 namespace {
-
-// The squares of one colour: dark (a1 among them) and light.
-constexpr U64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;
-constexpr U64 LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -126,7 +123,9 @@ int Game::currentState() const {
         const U64 knights = bits[WHITE_KNIGHT] | bits[BLACK_KNIGHT];
         if (std::popcount(bishops | knights) <= 1)
             return InsufficientMaterialDraw;
-        if (knights == 0 && ((bishops & DARK_SQUARES) == 0 || (bishops & LIGHT_SQUARES) == 0))
+        // No knight, and every bishop on squares of one colour.
+        const bool oneColour = (bishops & Evaluate::DARK_SQUARES) == 0 || (bishops & Evaluate::LIGHT_SQUARES) == 0;
+        if (knights == 0 && oneColour)
             return InsufficientMaterialDraw;
     }
 

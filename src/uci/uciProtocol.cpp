@@ -67,8 +67,10 @@ void UCIProtocol::readLoop(std::istream& in, std::ostream& out, bool uciTyped) {
     }
 }
 
-bool UCIProtocol::readInputLine(std::istream& in, std::string& line) {
+bool UCIProtocol::readInputLine(std::istream& in, std::string& line, bool* tooLongOut) {
     line.clear();
+    if (tooLongOut)
+        *tooLongOut = false;
     std::streambuf* buf = in.rdbuf();
     if (!buf || !in.good())
         return false;
@@ -89,6 +91,8 @@ bool UCIProtocol::readInputLine(std::istream& in, std::string& line) {
     }
     if (tooLong)
         line.clear();
+    if (tooLongOut)
+        *tooLongOut = tooLong;
     return any;
 }
 

@@ -37,7 +37,9 @@ public:
     static constexpr size_t MAX_LINE_LENGTH = 1 << 20;
     // Reads one line without its end. Returns false when the input has ended
     // (or failed) before any character; a last line without a line end counts.
-    static bool readInputLine(std::istream& in, std::string& line);
+    // A line longer than MAX_LINE_LENGTH gives the empty text and sets
+    // *tooLong when tooLong is given.
+    static bool readInputLine(std::istream& in, std::string& line, bool* tooLong = nullptr);
 
     // Fields, in the order of construction.
     Position pos;                          // position of the last accepted "position"

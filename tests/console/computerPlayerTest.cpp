@@ -1,6 +1,7 @@
 // The console computer player: draw claims, the answers without a search
 // (book, single legal move, no move), short and negative thinking times, and
 // the test-suite search.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ struct Line {
             pos.makeMove(m, undo);
         }
         count = static_cast<int>(keys.size());
-        keys.resize(keys.size() + 200, 0);
+        keys.resize(keys.size() + Search::MAX_PLY, 0);
     }
 };
 
@@ -62,6 +63,21 @@ TEST(ComputerPlayerTest, DrawClaim) {
         EXPECT_EQ(ComputerPlayer::drawClaim(line.pos, line.keys, line.count, m), c.claim) << c.move;
         EXPECT_EQ(line.pos.hash, hash);
     }
+}
+
+TEST(ComputerPlayerTest, FieldDefaults) {
+    const ComputerPlayer p;
+    EXPECT_EQ(p.minTimeMs, 10000);
+    EXPECT_EQ(p.maxTimeMs, 10000);
+    EXPECT_EQ(p.depthLimit, Search::MAX_DEPTH);
+    EXPECT_EQ(p.nodeLimit, -1);
+    EXPECT_EQ(p.hashTable.size(), size_t(1) << 15);
+    EXPECT_TRUE(p.book.reportLoad);
+    EXPECT_TRUE(p.bookEnabled);
+    EXPECT_EQ(p.runningSearch, nullptr);
+    EXPECT_EQ(p.listener, nullptr);
+    EXPECT_TRUE(p.showThinking);
+    EXPECT_FALSE(p.isHuman());
 }
 
 // A player that prints nothing of its search.
@@ -114,19 +130,36 @@ TEST(ComputerPlayerTest, AnswersWithoutSearching) {
             EXPECT_FALSE(TextIO::parseMove(pos, answer).isEmpty()) << answer;
         // "Book moves:" with a count: the load statistics of the first use.
         const size_t at = printed.find("Book moves: ");
-        if (*c.output)
+        if (*c.output) {
             EXPECT_NE(at, std::string::npos) << printed;
-        else
-            EXPECT_TRUE(printed.empty() || printed.rfind("Book moves:", 0) == 0) << printed;
+        }
+        // Nothing else: the search, which would print its progress, never ran.
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("Book moves:", 0), 0u) << c.fen << ": " << line;
     }
 }
 
-TEST(ComputerPlayerTest, ClaimsTheFiftyMoveDrawWhenLosing) {
-    // Black, a rook down with the clock at 100, claims at once.
-    auto player = quietPlayer();
-    player->setTimeLimits(100, 100);
-    Position pos = TextIO::parseFen("4k3/8/8/8/8/8/8/R3K3 b - - 100 80");
-    EXPECT_EQ(player->nextCommand(pos, false, {}), "draw 50");
+TEST(ComputerPlayerTest, ClaimsADrawOnlyWhenNotWinning) {
+    struct Case {
+        const char* fen;
+        const char* answer;
+    };
+    const Case cases[] = {
+        // Black, a rook down with the clock at 100, claims without a move.
+        {"4k3/8/8/8/8/8/8/R3K3 b - - 100 80", "draw 50"},
+        // The only legal move would allow a claim: searched, it scores no
+        // more than 0, and the claim names it.
+        {"7k/8/8/8/8/8/r7/7K w - - 99 80", "draw 50 Kg1"},
+        // A mate is played although the clock allows a claim.
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 100 80", "Ra8#"},
+    };
+    for (const Case& c : cases) {
+        auto player = quietPlayer();
+        player->setTimeLimits(100, 100);
+        Position pos = TextIO::parseFen(c.fen);
+        EXPECT_EQ(player->nextCommand(pos, false, {}), c.answer) << c.fen;
+    }
 }
 
 TEST(ComputerPlayerTest, SearchTestPosition) {

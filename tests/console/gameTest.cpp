@@ -81,6 +81,42 @@ TEST(GameTest, CurrentStateMaterialAndMoves) {
     }
 }
 
+TEST(GameTest, StateTexts) {
+    GameFixture f;
+    const char* const texts[] = {
+        "",
+        "Game over, white mates!",
+        "Game over, black mates!",
+        "Game over, draw by stalemate!",
+        "Game over, draw by stalemate!",
+        "Game over, draw by repetition!",
+        "Game over, draw by 50 move rule!",
+        "Game over, draw by impossibility of mate!",
+        "Game over, draw by agreement!",
+        "Game over, white resigns!",
+        "Game over, black resigns!",
+    };
+    // A claim's move follows the two claimed draws only.
+    for (const std::string claim : {"", "Nf3"}) {
+        f.game.drawClaimText = claim;
+        for (int state = InPlay; state <= BlackResigned; state++) {
+            std::string expected = texts[state];
+            if (!claim.empty() && (state == RepetitionDraw || state == FiftyMoveDraw))
+                expected += " [" + claim + "]";
+            EXPECT_EQ(f.game.stateText(state), expected) << state << " " << claim;
+        }
+    }
+}
+
+TEST(GameTest, WhiteResigns) {
+    GameFixture f;
+    EXPECT_TRUE(f.game.runCommand("resign"));
+    EXPECT_EQ(f.game.currentState(), WhiteResigned);
+    CapturedOutput out;
+    f.game.runCommand("list");
+    EXPECT_EQ(out.str(), "0-1\n");
+}
+
 TEST(GameTest, MateOutranksResignationAndDraw) {
     GameFixture f;
     f.play({"f3", "e5", "g4", "draw offer Qh4"});

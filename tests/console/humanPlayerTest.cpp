@@ -8,6 +8,7 @@
 
 #include "chess/textio.h"
 #include "console/humanPlayer.h"
+#include "uci/uciProtocol.h"
 #include "consoleTestSupport.h"
 
 namespace {
@@ -32,6 +33,25 @@ TEST(HumanPlayerTest, ReadsLinesUntilTheInputEnds) {
     std::cin.clear();
     EXPECT_EQ(answers, "|e4|e4|undo|undo|Nf3|quit|quit|");
     EXPECT_EQ(prompts.substr(0, 38), "Enter move (white):Enter move (black):");
+}
+
+TEST(HumanPlayerTest, OverLongLineRepeatsNothing) {
+    // A line too long to take gives the empty text (no move); it is not an
+    // empty line, so the one before it is not played again. A later empty
+    // line still repeats the last line taken.
+    std::istringstream input("e4\n" + std::string(UCIProtocol::MAX_LINE_LENGTH + 1, 'x') + "\n\n");
+    std::streambuf* oldIn = std::cin.rdbuf(input.rdbuf());
+    HumanPlayer person;
+    const Position pos = TextIO::parseFen(startFen);
+    std::string answers;
+    {
+        testing_support::CapturedOutput out;
+        for (int i = 0; i < 4; i++)
+            answers += person.nextCommand(pos, false, {}) + "|";
+    }
+    std::cin.rdbuf(oldIn);
+    std::cin.clear();
+    EXPECT_EQ(answers, "e4||e4|quit|");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ TEST(TUIGameTest, TestSuiteFailures) {
         {mate + "\n#" + huge + "\n", "Ra8#"},  // first line reported, then the error
         {huge + "\n", "Parse error, line 1: Line too long\n"},
         {mate + "\r\n\r\n", "IO error: end of file\n"},  // Windows line ends
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - bm ;\n", " 0   0/  1  : Ra8#"},  // no best move listed: not solved
     };
     for (const Case& c : cases) {
         SuiteFile file(c.text);
