@@ -2,21 +2,18 @@
 
 #include <iostream>
 
-#include "uci/uciProtocol.h"
+#include "chess/lineInput.h"
 
 std::string HumanPlayer::nextCommand(const Position& pos, bool, const std::vector<Position>&) {
     std::cout << "Enter move (" << (pos.whiteToMove ? "white" : "black") << "):" << std::flush;
     std::string line;
-    bool tooLong = false;
-    if (!UCIProtocol::readInputLine(std::cin, line, &tooLong))
+    const LineRead read = readLine(std::cin, line);
+    if (read == LineRead::End)
         return "quit";
     // A line too long to take is neither a move nor a command, and it is not
     // an empty line that repeats the last one: the game reports it as no move.
-    if (tooLong)
+    if (read == LineRead::TooLong)
         return "";
-    // A line typed on Windows arrives with its carriage return.
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
     if (!line.empty()) {
         lastCommand = line;
         return line;

@@ -10,7 +10,7 @@ public:
     // Prompts "Enter move (white):" or "(black):" without a line end and
     // reads one line. An empty line repeats the last non-empty one; the end
     // of the input or a read error gives "quit"; a line longer than
-    // UCIProtocol::MAX_LINE_LENGTH gives the empty text.
+    // MAX_LINE_LENGTH gives the empty text.
     std::string nextCommand(const Position& pos, bool drawOffered, const std::vector<Position>& history) override;
     bool isHuman() const override { return true; }
     void enableBook(bool) override {}

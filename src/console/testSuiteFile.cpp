@@ -5,26 +5,8 @@ bool TestSuiteFile::open(const std::string& fileName) {
     return in.is_open();
 }
 
-TestSuiteFile::Read TestSuiteFile::nextLine(std::string& line) {
-    line.clear();
-    std::streambuf* buf = in.rdbuf();
-    bool any = false;
-    for (;;) {
-        // The file buffer reports a failed read (such as reading a
-        // directory) by throwing.
-        const int c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof())
-            break;
-        any = true;
-        if (c == '\n')
-            break;
-        if (line.size() == MAX_LINE_LENGTH)
-            return Read::TooLong;
-        line.push_back(static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return any ? Read::Line : Read::End;
+LineRead TestSuiteFile::nextLine(std::string& line) {
+    return readLine(in, line);
 }
 
 bool TestSuiteFile::splitTestLine(const std::string& line, std::string& fen, std::string& bestMoves) {

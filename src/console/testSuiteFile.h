@@ -6,20 +6,17 @@
 #include <fstream>
 #include <string>
 
+#include "chess/lineInput.h"
+
 class TestSuiteFile {
 public:
-    // Longest line taken; a test position needs far less.
-    static constexpr size_t MAX_LINE_LENGTH = 1 << 20;
-
     // False when the file cannot be opened for reading.
     bool open(const std::string& fileName);
 
-    enum class Read { Line, End, TooLong };
-    // Reads the next line without its line end (and without a carriage
-    // return before it). End when the file has no more line; TooLong when
-    // the line has more than MAX_LINE_LENGTH characters (line then holds
-    // the first ones). A failed read throws std::ios_base::failure.
-    Read nextLine(std::string& line);
+    // Reads the next line as readLine does: End when the file has no more
+    // line, TooLong past MAX_LINE_LENGTH characters (a test position needs
+    // far less). A failed read throws std::ios_base::failure.
+    LineRead nextLine(std::string& line);
 
     // Splits a test line at its first " bm " and the first ";" after it.
     // False when either is missing.

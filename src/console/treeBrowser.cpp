@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "chess/lineInput.h"
 #include "chess/textio.h"
 #include "chess/util.h"
 #include "console/treeLogFile.h"
@@ -285,11 +286,11 @@ void browseTreeLog(const std::string& fileName, std::istream& in, std::ostream& 
         browser.printCurrentIfDue();
         out << "Command:" << std::flush;
         std::string line;
-        if (!std::getline(in, line))
+        const LineRead read = readLine(in, line);
+        if (read == LineRead::End)
             break;
-        // A line typed on a Windows console ends in CR LF.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (read == LineRead::TooLong)
+            continue;  // no command, and not an empty line that repeats one
         if (line.empty())
             line = previous;
         previous = line;

@@ -170,13 +170,13 @@ void TUIGame::runTestSuite(const std::string& args) {
     try {
         for (;;) {
             std::string line;
-            const TestSuiteFile::Read read = file.nextLine(line);
+            const LineRead read = file.nextLine(line);
             lineNumber++;
-            if (read == TestSuiteFile::Read::End) {
+            if (read == LineRead::End) {
                 std::cout << "IO error: end of file" << std::endl;
                 return;
             }
-            if (read == TestSuiteFile::Read::TooLong)
+            if (read == LineRead::TooLong)
                 throw ChessParseError("Line too long");
             if (line.empty() || line[0] == '#')
                 continue;

@@ -1,8 +1,8 @@
 #include "uci/uciProtocol.h"
 
 #include <iostream>
-#include <streambuf>
 
+#include "chess/lineInput.h"
 #include "chess/textio.h"
 #include "chess/util.h"
 #include "eval/parameters.h"
@@ -59,41 +59,13 @@ void UCIProtocol::readLoop(std::istream& in, std::ostream& out, bool uciTyped) {
         protocol.executeCommand("uci");
     std::string line;
     while (!protocol.quit) {
-        if (!readInputLine(in, line)) {
+        // A line too long to take arrives empty and is ignored.
+        if (readLine(in, line) == LineRead::End) {
             protocol.executeCommand("quit");
             break;
         }
         protocol.executeCommand(line);
     }
-}
-
-bool UCIProtocol::readInputLine(std::istream& in, std::string& line, bool* tooLongOut) {
-    line.clear();
-    if (tooLongOut)
-        *tooLongOut = false;
-    std::streambuf* buf = in.rdbuf();
-    if (!buf || !in.good())
-        return false;
-    bool any = false, tooLong = false;
-    for (;;) {
-        const int c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
-            break;
-        }
-        any = true;
-        if (c == '\n')
-            break;
-        if (line.size() < MAX_LINE_LENGTH)
-            line.push_back(static_cast<char>(c));
-        else
-            tooLong = true;
-    }
-    if (tooLong)
-        line.clear();
-    if (tooLongOut)
-        *tooLongOut = tooLong;
-    return any;
 }
 
 UCIProtocol::UCIProtocol(std::ostream& output) : pos(TextIO::parseFen(startFen)), out(output) {}

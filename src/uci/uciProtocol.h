@@ -33,14 +33,6 @@ public:
     // when the word "ponder" is among them.
     static GoParameters parseGoWords(const std::vector<std::string>& words, bool& ponder);
 
-    // Longest input line taken; a longer one is read past and ignored.
-    static constexpr size_t MAX_LINE_LENGTH = 1 << 20;
-    // Reads one line without its end. Returns false when the input has ended
-    // (or failed) before any character; a last line without a line end counts.
-    // A line longer than MAX_LINE_LENGTH gives the empty text and sets
-    // *tooLong when tooLong is given.
-    static bool readInputLine(std::istream& in, std::string& line, bool* tooLong = nullptr);
-
     // Fields, in the order of construction.
     Position pos;                          // position of the last accepted "position"
     std::vector<Move> moves;               // its moves, not yet made

@@ -66,22 +66,22 @@ TEST(TestSuiteFileTest, NextLine) {
     {
         std::ofstream f(name, std::ios::binary);
         f << "first\r\n\nlast";
-        f << '\n' << std::string(TestSuiteFile::MAX_LINE_LENGTH, 'x') << '\n';
-        f << std::string(TestSuiteFile::MAX_LINE_LENGTH + 1, 'y') << '\n';
+        f << '\n' << std::string(MAX_LINE_LENGTH, 'x') << '\n';
+        f << std::string(MAX_LINE_LENGTH + 1, 'y') << '\n';
     }
     {
         TestSuiteFile file;
         ASSERT_TRUE(file.open(name));
         std::string line;
-        EXPECT_EQ(file.nextLine(line), TestSuiteFile::Read::Line);
+        EXPECT_EQ(file.nextLine(line), LineRead::Line);
         EXPECT_EQ(line, "first");
-        EXPECT_EQ(file.nextLine(line), TestSuiteFile::Read::Line);
+        EXPECT_EQ(file.nextLine(line), LineRead::Line);
         EXPECT_EQ(line, "");
-        EXPECT_EQ(file.nextLine(line), TestSuiteFile::Read::Line);
+        EXPECT_EQ(file.nextLine(line), LineRead::Line);
         EXPECT_EQ(line, "last");
-        EXPECT_EQ(file.nextLine(line), TestSuiteFile::Read::Line);
-        EXPECT_EQ(line.size(), TestSuiteFile::MAX_LINE_LENGTH);
-        EXPECT_EQ(file.nextLine(line), TestSuiteFile::Read::TooLong);
+        EXPECT_EQ(file.nextLine(line), LineRead::Line);
+        EXPECT_EQ(line.size(), MAX_LINE_LENGTH);
+        EXPECT_EQ(file.nextLine(line), LineRead::TooLong);
     }  // closed: an open file cannot be removed on Windows
     std::remove(name.c_str());
 

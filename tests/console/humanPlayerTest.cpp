@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "chess/lineInput.h"
 #include "chess/textio.h"
 #include "console/humanPlayer.h"
-#include "uci/uciProtocol.h"
 #include "consoleTestSupport.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST(HumanPlayerTest, OverLongLineRepeatsNothing) {
     // A line too long to take gives the empty text (no move); it is not an
     // empty line, so the one before it is not played again. A later empty
     // line still repeats the last line taken.
-    std::istringstream input("e4\n" + std::string(UCIProtocol::MAX_LINE_LENGTH + 1, 'x') + "\n\n");
+    std::istringstream input("e4\n" + std::string(MAX_LINE_LENGTH + 1, 'x') + "\n\n");
     std::streambuf* oldIn = std::cin.rdbuf(input.rdbuf());
     HumanPlayer person;
     const Position pos = TextIO::parseFen(startFen);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chess/lineInput.h"
 #include "chess/textio.h"
 #include "chess/util.h"
 #include "eval/parameters.h"
@@ -285,9 +286,9 @@ TEST(UciReadLoopTest, LineEndsAndOddInput) {
     EXPECT_EQ(converse(""), "");
     EXPECT_EQ(converse("\n\n\r\n"), "");
     // A line too long to take is skipped whole; the next one still counts.
-    const std::string longLine(UCIProtocol::MAX_LINE_LENGTH + 10, 'x');
+    const std::string longLine(MAX_LINE_LENGTH + 10, 'x');
     EXPECT_EQ(converse("isready " + longLine + "\nisready\n"), "readyok\n");
-    EXPECT_EQ(converse(std::string(UCIProtocol::MAX_LINE_LENGTH - 8, ' ') + "isready\n"), "readyok\n");
+    EXPECT_EQ(converse(std::string(MAX_LINE_LENGTH - 8, ' ') + "isready\n"), "readyok\n");
     // Binary junk, NUL bytes included, is ignored.
     std::string junk;
     std::mt19937 rng(7);
@@ -301,19 +302,6 @@ TEST(UciReadLoopTest, LineEndsAndOddInput) {
             cleaned.push_back(c);
     for (const char* prefix : {"", "position fen ", "setoption name ", "position startpos moves "})
         EXPECT_EQ(converse(prefix + cleaned + "\nisready\n"), "readyok\n") << prefix;
-}
-
-TEST(UciReadLoopTest, ReadInputLine) {
-    std::istringstream in(std::string("a b\r\n\nlast", 10));
-    std::string line;
-    ASSERT_TRUE(UCIProtocol::readInputLine(in, line));
-    EXPECT_EQ(line, "a b\r");
-    ASSERT_TRUE(UCIProtocol::readInputLine(in, line));
-    EXPECT_EQ(line, "");
-    ASSERT_TRUE(UCIProtocol::readInputLine(in, line));
-    EXPECT_EQ(line, "last");
-    EXPECT_FALSE(UCIProtocol::readInputLine(in, line));
-    EXPECT_FALSE(UCIProtocol::readInputLine(in, line));
 }
 
 }  // namespace
