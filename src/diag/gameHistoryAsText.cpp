@@ -6,9 +6,7 @@
 
 void Game::historyAsText(std::vector<std::string>& out) const {
     out.clear();
-    Position p = position;
-    for (int k = currentIndex - 1; k >= 0; k--)
-        p.unmakeMove(playedMoves[k], undoRecords[k]);
+    Position p = firstPosition();
     out.push_back(TextIO::toFen(p));
     std::string text;
     for (const Move& m : playedMoves) {
