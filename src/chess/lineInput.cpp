@@ -15,18 +15,20 @@ LineRead readLine(std::istream& in, std::string& line) {
         any = true;
         if (c == '\n')
             break;
-        if (line.size() < MAX_LINE_LENGTH)
+        // One character beyond the limit is kept: it may be the carriage
+        // return, which does not count.
+        if (line.size() <= MAX_LINE_LENGTH)
             line.push_back(static_cast<char>(c));
         else
             tooLong = true;
     }
     if (!any)
         return LineRead::End;
-    if (tooLong) {
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (tooLong || line.size() > MAX_LINE_LENGTH) {
         line.clear();
         return LineRead::TooLong;
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
     return LineRead::Line;
 }

@@ -15,8 +15,9 @@ enum class LineRead { Line, TooLong, End };
 // Reads one line into line, without its line end and without a carriage
 // return before it (a line typed on Windows). End when the input has ended
 // or failed before any character; a last line without a line end counts.
-// A line of more than MAX_LINE_LENGTH characters is read to its end and
-// dropped: line is then empty and the result TooLong. The stream's buffer is
+// A line of more than MAX_LINE_LENGTH characters (the dropped carriage
+// return not counted) is read to its end and dropped: line is then empty and
+// the result TooLong. The stream's buffer is
 // read directly, so a buffer that reports a failed read by throwing (as a
 // file buffer reading a directory does) throws here.
 LineRead readLine(std::istream& in, std::string& line);

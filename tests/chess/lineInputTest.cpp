@@ -25,6 +25,9 @@ TEST(LineInputTest, LinesOfAnInput) {
         {atLimit + "\n" + pastLimit + "\nnext\n",
          {{LineRead::Line, atLimit}, {LineRead::TooLong, ""}, {LineRead::Line, "next"}}},
         {pastLimit, {{LineRead::TooLong, ""}}},
+        // The carriage return before the line end does not count.
+        {atLimit + "\r\n" + atLimit + "y\r\n",
+         {{LineRead::Line, atLimit}, {LineRead::TooLong, ""}}},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.input);
