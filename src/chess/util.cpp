@@ -10,6 +10,13 @@ bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 
 }  // namespace
 
+CommandWords splitAtFirstBlank(const std::string& text) {
+    const size_t blank = text.find(' ');
+    if (blank == std::string::npos)
+        return {text, "", false};
+    return {text.substr(0, blank), text.substr(blank + 1), true};
+}
+
 void splitWords(const std::string& text, std::vector<std::string>& words) {
     size_t i = 0, n = text.size();
     while (i < n) {

@@ -8,6 +8,15 @@
 
 // Appends the white-space separated words of text to words.
 void splitWords(const std::string& text, std::vector<std::string>& words);
+// A command line split at its first blank: the word before it and the
+// argument after it. Without a blank the word is the whole text, the
+// argument empty and hasArgument false.
+struct CommandWords {
+    std::string word;
+    std::string argument;
+    bool hasArgument = false;
+};
+CommandWords splitAtFirstBlank(const std::string& text);
 // text without leading and trailing white space.
 std::string trim(const std::string& s);
 // Lower-cases A-Z; other bytes are kept.

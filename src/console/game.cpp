@@ -24,10 +24,11 @@ bool readNumber(const std::string& arg, int& value) {
     return false;
 }
 
-// The text after the first blank of s, or s itself when it has none.
-std::string afterFirstBlank(const std::string& s) {
-    const size_t blank = s.find(' ');
-    return blank == std::string::npos ? s : s.substr(blank + 1);
+// A command's argument: the text after its first blank; a command without
+// a blank is its own argument ("book" alone has the argument "book").
+std::string commandArgument(const std::string& cmd) {
+    CommandWords words = splitAtFirstBlank(cmd);
+    return words.hasArgument ? std::move(words.argument) : cmd;
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ Game::Game(std::shared_ptr<Player> white, std::shared_ptr<Player> black)
 bool Game::runCommand(const std::string& cmd) {
     for (const Commands::Entry& c : Commands::table) {
         if (c.prefix ? startsWith(cmd, c.word) : cmd == c.word)
-            return (this->*c.run)(afterFirstBlank(cmd));
+            return (this->*c.run)(commandArgument(cmd));
     }
     return false;
 }
@@ -297,8 +298,8 @@ bool Game::drawCommand(const std::string& arg) {
         const bool repetition = startsWith(arg, "rep");
         std::string moveText;
         Move move;
-        if (arg.find(' ') != std::string::npos) {
-            moveText = afterFirstBlank(arg);
+        if (const CommandWords words = splitAtFirstBlank(arg); words.hasArgument) {
+            moveText = words.argument;
             Position p = position;
             move = TextIO::parseMove(p, moveText);
         }
@@ -321,7 +322,7 @@ bool Game::drawCommand(const std::string& arg) {
     }
     if (startsWith(arg, "offer ")) {
         drawOfferPending = true;
-        const std::string moveText = afterFirstBlank(arg);
+        const std::string moveText = splitAtFirstBlank(arg).argument;
         Position p = position;
         if (!TextIO::parseMove(p, moveText).isEmpty())
             handleInput(moveText);

@@ -62,12 +62,6 @@ bool looksLikeMove(const std::string& cmd) {
            s[3] >= '1' && s[3] <= '8';
 }
 
-// The text after the first space of a command; empty when there is none.
-std::string argumentOf(const std::string& cmd) {
-    const std::size_t space = cmd.find(' ');
-    return space == std::string::npos ? "" : cmd.substr(space + 1);
-}
-
 // Checks the header and completes the forward pointers; false (with the
 // reason printed) when the file cannot be browsed. Nothing is written to a
 // file whose header does not hold a valid position.
@@ -186,11 +180,10 @@ void TreeBrowser::goToMove(const std::string& cmd) {
 
 void TreeBrowser::goUp(const std::string& cmd) {
     int levels = 1;
-    if (cmd.find(' ') != std::string::npos) {
-        int n;
-        if (parseInt(argumentOf(cmd), n))
-            levels = n;
-    }
+    const CommandWords words = splitAtFirstBlank(cmd);
+    int n;
+    if (words.hasArgument && parseInt(words.argument, n))
+        levels = n;
     for (int k = 0; k < levels && current >= 0; k++)
         current = dump.parentOf(current);
     printNode = true;
@@ -231,8 +224,9 @@ void TreeBrowser::goDown(const std::string& cmd) {
 void TreeBrowser::findKey(const std::string& cmd) {
     printNode = false;
     U64 key = currentPosition().searchKey();
-    if (cmd.find(' ') != std::string::npos && !parseHexKey(argumentOf(cmd), key)) {
-        out << "Not a hexadecimal key: " << argumentOf(cmd) << '\n';
+    const CommandWords words = splitAtFirstBlank(cmd);
+    if (words.hasArgument && !parseHexKey(words.argument, key)) {
+        out << "Not a hexadecimal key: " << words.argument << '\n';
         return;
     }
     for (int node : dump.nodesWithKey(key))
@@ -251,7 +245,7 @@ bool TreeBrowser::execute(const std::string& cmd) {
     } else if (cmd.compare(0, 1, "u") == 0) {
         goUp(cmd);
     } else if (cmd.compare(0, 1, "l") == 0) {
-        const std::string filter = argumentOf(cmd);
+        const std::string filter = splitAtFirstBlank(cmd).argument;
         for (int child : dump.childrenOf(current))
             dump.printNodeMatching(out, child, filter);
         printNode = false;

@@ -58,7 +58,7 @@ bool TUIGame::runCommand(const std::string& cmd) {
     if (Game::runCommand(cmd))
         return true;
     if (cmd.rfind("testsuite ", 0) == 0) {
-        runTestSuite(cmd.substr(cmd.find(' ') + 1));
+        runTestSuite(splitAtFirstBlank(cmd).argument);
         return true;
     }
     if (cmd == "uci")
@@ -142,11 +142,11 @@ std::vector<Position> TUIGame::historyList() const {
 }
 
 void TUIGame::runTestSuite(const std::string& args) {
-    const size_t blank = args.find(' ');
-    if (blank == std::string::npos)
+    const CommandWords fileAndTime = splitAtFirstBlank(args);
+    if (!fileAndTime.hasArgument)
         return;
-    const std::string fileName = args.substr(0, blank);
-    const std::string timeText = args.substr(blank + 1);
+    const std::string& fileName = fileAndTime.word;
+    const std::string& timeText = fileAndTime.argument;
     int maxTime;
     if (!parseInt(timeText, maxTime)) {
         std::cout << "Error parsing number: " << timeText << std::endl;
