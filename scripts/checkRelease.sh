@@ -36,7 +36,7 @@ say "checksums"
 say "native reference program and diagnostic objects"
 native="$VELTRIN_BUILD_ROOT/dist-native"
 configure "$native" -DCMAKE_BUILD_TYPE=Release -DVELTRIN_TESTS=OFF >/dev/null
-cmake --build "$native" -j "$JOBS" --target veltrin veltrin_diag >/dev/null
+build "$native" veltrin veltrin_diag >/dev/null
 # The names of the global functions that src/diag defines, demangled.
 find "$native/CMakeFiles/veltrin_diag.dir" -name '*.o' -exec nm -C --defined-only {} + |
     awk '$2 == "T" { sub(/^[^ ]+ T /, ""); print }' | sort -u >"$work/diag-symbols"

@@ -27,10 +27,13 @@ configure() {
     cmake -S "$VELTRIN_ROOT" -B "$dir" "$@"
 }
 
-# build DIR: builds every target of a configured tree.
+# build DIR [TARGET...]: builds the named targets of a configured tree, or
+# every target when none is named.
 build() {
-    say "build $1 (-j$JOBS)"
-    cmake --build "$1" -j "$JOBS"
+    local dir="$1"; shift
+    say "build $dir${*:+ ($*)} (-j$JOBS)"
+    if [ $# -gt 0 ]; then set -- --target "$@"; fi
+    cmake --build "$dir" -j "$JOBS" "$@"
 }
 
 # run_ctest DIR [ctest args...]: runs ctest in DIR; fails when a test fails

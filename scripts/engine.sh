@@ -7,5 +7,5 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dir="$VELTRIN_BUILD_ROOT/release"
 configure "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$dir" -j "$JOBS" --target veltrin >/dev/null
+build "$dir" veltrin >/dev/null
 exec "$dir/veltrin" "$@"

@@ -19,8 +19,7 @@ command -v clang++ >/dev/null || die "clang++ not found; .ci/run installs clang 
 dir="$VELTRIN_BUILD_ROOT/fuzz"
 configure "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELTRIN_SANITIZE=address,undefined -DVELTRIN_FUZZ=ON
-say "build $dir (-j$JOBS)"
-cmake --build "$dir" -j "$JOBS" --target treeBrowserFuzz writeTreeDumps
+build "$dir" treeBrowserFuzz writeTreeDumps
 
 # Seeds: every test dump behind a script that uses every command.
 seeds="$dir/seeds"

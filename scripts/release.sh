@@ -32,8 +32,8 @@ for target in win64 win32 arm; do
     rm -rf "$dir"
     configure "$dir" -DCMAKE_TOOLCHAIN_FILE="$VELTRIN_ROOT/cmake/toolchains/$toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DVELTRIN_TESTS=OFF >/dev/null
-    say "build $program (-j$JOBS)"
-    cmake --build "$dir" -j "$JOBS" --target veltrin >/dev/null
+    say "build $program"
+    build "$dir" veltrin >/dev/null
     rm -f "$out/$program"
     cp "$dir/$program" "$out/$program"
     programs+=("$program")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The project's test command:
-#   bash scripts/test.sh            release, then asan
+#   bash scripts/test.sh            the stages release, asan and tsan, in that order
 #   bash scripts/test.sh STAGE...   only the named stages, in that order
 #
 # Stages (each configures, builds and runs ctest without the "slow" label):

@@ -10,7 +10,7 @@
 # answered by the computer, and that "quit" ends the program with code 0.
 set -u
 binary="$1"
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed (.ci/run installs it)"; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed (apt-get install tmux; see the README's set-up)"; exit 1; }
 server="veltrin-smoke-$$"
 tmp="$(mktemp -d)"
 cleanup() {
