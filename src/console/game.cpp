@@ -369,6 +369,11 @@ bool Game::timeCommand(const std::string& arg) {
     int t;
     if (!readNumber(arg, t))
         return false;
+    // 0 answers at once; a negative time would mean no limit to the search.
+    if (t < 0) {
+        std::cout << "Can not set a negative thinking time: " << t << std::endl;
+        return true;
+    }
     whiteSide->setTimeLimits(t, t);
     blackSide->setTimeLimits(t, t);
     return true;

@@ -152,6 +152,10 @@ void TUIGame::runTestSuite(const std::string& args) {
         std::cout << "Error parsing number: " << timeText << std::endl;
         return;
     }
+    if (maxTime < 0) {
+        std::cout << "Can not run a test suite with a negative thinking time: " << maxTime << std::endl;
+        return;
+    }
     TestSuiteFile file;
     if (!file.open(fileName)) {
         std::cout << "IO error: can not open " << fileName << std::endl;

@@ -256,11 +256,13 @@ TEST(GameTest, CommandsReachBothPlayers) {
     EXPECT_FALSE(f.game.runCommand("book"));
     EXPECT_TRUE(f.game.runCommand("time 250"));
     EXPECT_FALSE(f.game.runCommand("time x"));
+    EXPECT_TRUE(f.game.runCommand("time -1"));  // refused; 250 stays
+    EXPECT_TRUE(f.game.runCommand("time 0"));
     for (const auto& p : {f.white, f.black}) {
         EXPECT_EQ(p->bookCalls, (std::vector<bool>{false, true}));
-        EXPECT_EQ(p->timeCalls, (std::vector<int>{250}));
+        EXPECT_EQ(p->timeCalls, (std::vector<int>{250, 0}));
     }
-    EXPECT_EQ(out.str(), "Can not parse number: x\n");
+    EXPECT_EQ(out.str(), "Can not parse number: x\nCan not set a negative thinking time: -1\n");
 }
 
 TEST(GameTest, PerftCount) {
