@@ -294,14 +294,14 @@ bool Game::getposCommand(const std::string&) {
 bool Game::drawCommand(const std::string& arg) {
     if (currentState() != InPlay)
         return true;
+    // From here on the game is in play, so a legal move that goes with an
+    // offer is played at once, as handleInput would play it.
     if (startsWith(arg, "rep") || startsWith(arg, "50")) {
         const bool repetition = startsWith(arg, "rep");
-        std::string moveText;
         Move move;
         if (const CommandWords words = splitAtFirstBlank(arg); words.hasArgument) {
-            moveText = words.argument;
             Position p = position;
-            move = TextIO::parseMove(p, moveText);
+            move = TextIO::parseMove(p, words.argument);
         }
         const bool withMove = !move.isEmpty();
         Position after = position;
@@ -316,16 +316,15 @@ bool Game::drawCommand(const std::string& arg) {
         } else {
             drawOfferPending = true;
             if (withMove)
-                handleInput(moveText);
+                playMove(move);
         }
         return true;
     }
     if (startsWith(arg, "offer ")) {
         drawOfferPending = true;
-        const std::string moveText = splitAtFirstBlank(arg).argument;
         Position p = position;
-        if (!TextIO::parseMove(p, moveText).isEmpty())
-            handleInput(moveText);
+        if (const Move move = TextIO::parseMove(p, splitAtFirstBlank(arg).argument); !move.isEmpty())
+            playMove(move);
         return true;
     }
     if (arg == "accept") {
