@@ -11,6 +11,7 @@
 #include "console/game.h"
 #include "console/tuiGame.h"
 #include "consoleTestSupport.h"
+#include "streamGuards.h"
 
 using testing_support::CapturedOutput;
 using testing_support::ScriptedPlayer;

@@ -12,6 +12,7 @@
 #include "console/computerPlayer.h"
 #include "console/tuiGame.h"
 #include "consoleTestSupport.h"
+#include "streamGuards.h"
 
 using testing_support::CapturedOutput;
 using testing_support::ScriptedPlayer;
