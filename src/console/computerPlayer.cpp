@@ -86,6 +86,13 @@ std::string ComputerPlayer::nextCommand(const Position& pos, bool, const std::ve
 std::string ComputerPlayer::drawClaim(Position& pos, std::vector<U64>& keys, int count, const Move& move) {
     if (pos.halfMoveClock >= 100)
         return "draw 50";
+    // pos itself is not among the keys: keys[count - 1] is the position one
+    // ply before it, and those with pos's side to move are keys[count - 2],
+    // keys[count - 4], ... The one two plies back cannot be pos again (a move
+    // of each side cannot restore it), so the count starts four plies back;
+    // two earlier occurrences make pos the third. After the move keys[count]
+    // holds pos, one ply before the new position, which puts four plies back
+    // from that at keys[count - 3].
     if (countEqualKeys(keys, count - 4, pos.hash) >= 2)
         return "draw rep";
 

@@ -54,5 +54,8 @@ private:
     static MoveGen::MoveList scoredRootMoves(Search& search, Position& pos);
     // A limit as the search takes it: negative times mean no limit to the
     // search, so they are raised to 0 (stop at once with the first move).
+    // The console commands refuse them before they get here; this keeps any
+    // other caller of setTimeLimits or searchTestPosition from starting a
+    // search that does not end.
     static int searchTime(int ms) { return ms < 0 ? 0 : ms; }
 };

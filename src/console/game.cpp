@@ -24,6 +24,25 @@ bool readNumber(const std::string& arg, int& value) {
     return false;
 }
 
+// The result a finished game's move list ends with; empty while it goes on.
+const char* resultText(GameState state) {
+    switch (state) {
+    case InPlay: return "";
+    case WhiteWonByMate:
+    case BlackResigned: return "1-0";
+    case BlackWonByMate:
+    case WhiteResigned: return "0-1";
+    case StalemateWhiteToMove:
+    case StalemateBlackToMove:
+    case RepetitionDraw:
+    case FiftyMoveDraw:
+    case InsufficientMaterialDraw:
+    case AgreedDraw: return "1/2-1/2";
+    }
+    VELTRIN_ASSERT(false);  // no GameState
+    return "";
+}
+
 // A command's argument: the text after its first blank; a command without
 // a blank is its own argument ("book" alone has the argument "book").
 std::string commandArgument(const std::string& cmd) {
@@ -107,7 +126,7 @@ void Game::playMove(const Move& move) {
     currentIndex++;
 }
 
-int Game::currentState() const {
+GameState Game::currentState() const {
     Position p = position;
     const MoveGen::MoveList legal = MoveGen::legalMoves(p);
     if (legal.size == 0) {
@@ -130,12 +149,12 @@ int Game::currentState() const {
             return InsufficientMaterialDraw;
     }
 
-    if (resignState != 0)
+    if (resignState != InPlay)
         return resignState;
     return drawState;
 }
 
-std::string Game::stateText(int state) const {
+std::string Game::stateText(GameState state) const {
     const std::string claim = drawClaimText.empty() ? "" : " [" + drawClaimText + "]";
     switch (state) {
     case InPlay: return "";
@@ -149,8 +168,9 @@ std::string Game::stateText(int state) const {
     case AgreedDraw: return "Game over, draw by agreement!";
     case WhiteResigned: return "Game over, white resigns!";
     case BlackResigned: return "Game over, black resigns!";
-    default: VELTRIN_ASSERT(false); return "";
     }
+    VELTRIN_ASSERT(false);  // no GameState
+    return "";
 }
 
 void Game::giveMoveToHuman() {
@@ -184,8 +204,8 @@ bool Game::newCommand(const std::string&) {
     undoRecords.clear();
     offeredDraw.clear();
     currentIndex = 0;
-    resignState = 0;
-    drawState = 0;
+    resignState = InPlay;
+    drawState = InPlay;
     drawOfferPending = false;
     position = start;
     giveMoveToHuman();
@@ -201,8 +221,8 @@ bool Game::undoCommand(const std::string&) {
     position.unmakeMove(playedMoves[static_cast<size_t>(currentIndex)],
                         undoRecords[static_cast<size_t>(currentIndex)]);
     drawOfferPending = false;
-    drawState = 0;
-    resignState = 0;
+    drawState = InPlay;
+    resignState = InPlay;
     return runCommand("swap");
 }
 
@@ -258,15 +278,7 @@ bool Game::listCommand(const std::string&) {
     if (!left.empty())
         addLine(p.fullMoveNumber);
 
-    const int state = currentState();
-    const char* result = "*";
-    if (state == WhiteWonByMate || state == BlackResigned)
-        result = "1-0";
-    else if (state == BlackWonByMate || state == WhiteResigned)
-        result = "0-1";
-    else if (state != InPlay)
-        result = "1/2-1/2";
-    if (std::string(result) != "*")
+    if (const char* result = resultText(currentState()); *result)
         out << result << '\n';
     std::cout << out.str() << std::flush;
     return true;
@@ -294,14 +306,14 @@ bool Game::getposCommand(const std::string&) {
 bool Game::drawCommand(const std::string& arg) {
     if (currentState() != InPlay)
         return true;
+    // From here on the game is in play, so a legal move that goes with an
+    // offer is played at once, as handleInput would play it.
     if (startsWith(arg, "rep") || startsWith(arg, "50")) {
         const bool repetition = startsWith(arg, "rep");
-        std::string moveText;
         Move move;
         if (const CommandWords words = splitAtFirstBlank(arg); words.hasArgument) {
-            moveText = words.argument;
             Position p = position;
-            move = TextIO::parseMove(p, moveText);
+            move = TextIO::parseMove(p, words.argument);
         }
         const bool withMove = !move.isEmpty();
         Position after = position;
@@ -316,16 +328,15 @@ bool Game::drawCommand(const std::string& arg) {
         } else {
             drawOfferPending = true;
             if (withMove)
-                handleInput(moveText);
+                playMove(move);
         }
         return true;
     }
     if (startsWith(arg, "offer ")) {
         drawOfferPending = true;
-        const std::string moveText = splitAtFirstBlank(arg).argument;
         Position p = position;
-        if (!TextIO::parseMove(p, moveText).isEmpty())
-            handleInput(moveText);
+        if (const Move move = TextIO::parseMove(p, splitAtFirstBlank(arg).argument); !move.isEmpty())
+            playMove(move);
         return true;
     }
     if (arg == "accept") {
@@ -369,6 +380,11 @@ bool Game::timeCommand(const std::string& arg) {
     int t;
     if (!readNumber(arg, t))
         return false;
+    // 0 answers at once; a negative time would mean no limit to the search.
+    if (t < 0) {
+        std::cout << "Can not set a negative thinking time: " << t << std::endl;
+        return true;
+    }
     whiteSide->setTimeLimits(t, t);
     blackSide->setTimeLimits(t, t);
     return true;

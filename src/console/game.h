@@ -13,6 +13,8 @@
 #include "console/player.h"
 
 // How the game stands; 0 means it goes on, every other code that it is over.
+// The switches over it have no default, so that a state left out of one is
+// a warning.
 enum GameState : int {
     InPlay = 0,
     WhiteWonByMate = 1,
@@ -44,9 +46,9 @@ public:
     bool handleInput(const std::string& line);
     // Worked out afresh on every call: mate and stalemate first, then
     // insufficient material, a resignation, a claimed or agreed draw.
-    int currentState() const;
+    GameState currentState() const;
     // The game-over message of a state; empty for InPlay.
-    std::string stateText(int state) const;
+    std::string stateText(GameState state) const;
     // Makes sure the side to move is played by a human player.
     void giveMoveToHuman();
     // Leaf count of the legal move tree of the given depth (0 or more);
@@ -76,9 +78,9 @@ public:
     std::vector<bool> offeredDraw;      // one per played move: it came with a draw offer
     int currentIndex = 0;               // how many played moves are on the board
     std::string drawClaimText;          // the move of a valid draw claim, short text
-    int resignState = 0;
+    GameState resignState = InPlay;     // WhiteResigned or BlackResigned after "resign"
     bool drawOfferPending = false;      // the next move played offers a draw
-    int drawState = 0;
+    GameState drawState = InPlay;       // the draw of a valid claim or an accepted offer
 
 protected:
     // The player of the side to move.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "chess/moveGen.h"
@@ -43,6 +44,114 @@ const char* const HELP_LINES[] = {
 
 // The console computer player's table: 2^21 entries.
 constexpr int CONSOLE_HASH_LOG2_SIZE = 21;
+
+// The arguments of "testsuite": the file, and the thinking time of each
+// position in ms.
+struct SuiteArguments {
+    std::string fileName;
+    int maxTime = 0;
+};
+
+// Reads "filename maxtime". Nothing when the run is not to start: without a
+// blank silently, with a time that is no number or is negative with a message.
+std::optional<SuiteArguments> readSuiteArguments(const std::string& args) {
+    const CommandWords fileAndTime = splitAtFirstBlank(args);
+    if (!fileAndTime.hasArgument)
+        return std::nullopt;
+    SuiteArguments suite;
+    const std::string& timeText = fileAndTime.argument;
+    if (!parseInt(timeText, suite.maxTime)) {
+        std::cout << "Error parsing number: " << timeText << std::endl;
+        return std::nullopt;
+    }
+    if (suite.maxTime < 0) {
+        std::cout << "Can not run a test suite with a negative thinking time: " << suite.maxTime << std::endl;
+        return std::nullopt;
+    }
+    suite.fileName = fileAndTime.word;
+    return suite;
+}
+
+// The engine's side of the game, white's first; none when neither side is
+// played by a ComputerPlayer.
+ComputerPlayer* computerPlayerOf(const Game& game) {
+    if (auto* computer = dynamic_cast<ComputerPlayer*>(game.whiteSide.get()))
+        return computer;
+    return dynamic_cast<ComputerPlayer*>(game.blackSide.get());
+}
+
+// A test-suite run's counts so far.
+struct SuiteCounts {
+    int lineNumber = 0;  // lines read, skipped ones included
+    int solved = 0;
+    int tested = 0;
+};
+
+// Whether best is one of the listed moves. The words after the first match
+// are not read; one before it that is no legal move throws ChessParseError.
+bool isListedMove(Position& pos, const std::string& bestMoves, const Move& best) {
+    std::vector<std::string> words;
+    splitWords(bestMoves, words);
+    for (const std::string& word : words) {
+        const Move m = TextIO::parseMove(pos, word);
+        if (m.isEmpty())
+            throw ChessParseError("Invalid move " + word);
+        if (m == best)
+            return true;
+    }
+    return false;
+}
+
+// The result line of a tested position, the counts including it.
+void printResultLine(const SuiteCounts& counts, const Position& pos, const Move& best, bool correct,
+                     const std::string& bestMoves, const std::string& searchText) {
+    std::ostringstream out;
+    out << std::setw(3) << counts.lineNumber << ' ' << std::setw(6) << TextIO::moveToText(pos, best, false) << ' '
+        << std::setw(6) << best.score << ' ' << (correct ? 1 : 0) << ' ' << std::setw(3) << counts.solved << '/'
+        << std::setw(3) << counts.tested << ' ' << bestMoves << " : " << searchText;
+    std::cout << out.str() << std::endl;
+}
+
+// Tests the file's positions in turn with a result line for each, until the
+// end of the file or the first bad line, which gets the last line.
+void runSuiteFile(TestSuiteFile& file, ComputerPlayer& computer, int maxTime) {
+    SuiteCounts counts;
+    try {
+        for (;;) {
+            std::string line;
+            const LineRead read = file.nextLine(line);
+            counts.lineNumber++;
+            if (read == LineRead::End) {
+                std::cout << "IO error: end of file" << std::endl;
+                return;
+            }
+            if (read == LineRead::TooLong)
+                throw ChessParseError("Line too long");
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::string fen, bestMoves;
+            if (!TestSuiteFile::splitTestLine(line, fen, bestMoves)) {
+                std::cout << "Parse error, line:" << counts.lineNumber << std::endl;
+                return;
+            }
+            Position pos = TextIO::parseFen(fen);
+            // A mate or stalemate in the file: there is nothing to search
+            // and no listed move can be legal.
+            if (MoveGen::legalMoves(pos).size == 0)
+                throw ChessParseError("No legal move");
+            computer.clearHashTable();
+            const auto [best, searchText] = computer.searchTestPosition(pos, maxTime);
+            const bool correct = isListedMove(pos, bestMoves, best);
+            counts.solved += correct ? 1 : 0;
+            counts.tested++;
+            printResultLine(counts, pos, best, correct, bestMoves, searchText);
+        }
+    } catch (const std::ios_base::failure& e) {
+        std::cout << "IO error: " << e.what() << std::endl;
+    } catch (const ChessParseError& e) {
+        std::cout << "Parse error, line " << counts.lineNumber << ": " << e.what() << std::endl;
+    }
+}
 
 }  // namespace
 
@@ -142,80 +251,18 @@ std::vector<Position> TUIGame::historyList() const {
 }
 
 void TUIGame::runTestSuite(const std::string& args) {
-    const CommandWords fileAndTime = splitAtFirstBlank(args);
-    if (!fileAndTime.hasArgument)
+    const std::optional<SuiteArguments> suite = readSuiteArguments(args);
+    if (!suite)
         return;
-    const std::string& fileName = fileAndTime.word;
-    const std::string& timeText = fileAndTime.argument;
-    int maxTime;
-    if (!parseInt(timeText, maxTime)) {
-        std::cout << "Error parsing number: " << timeText << std::endl;
-        return;
-    }
     TestSuiteFile file;
-    if (!file.open(fileName)) {
-        std::cout << "IO error: can not open " << fileName << std::endl;
+    if (!file.open(suite->fileName)) {
+        std::cout << "IO error: can not open " << suite->fileName << std::endl;
         return;
     }
-    Player* player = whiteSide.get();
-    if (player->isHuman())
-        player = blackSide.get();
-    if (player->isHuman()) {
+    ComputerPlayer* computer = computerPlayerOf(*this);
+    if (!computer) {
         std::cout << "No computer player available" << std::endl;
         return;
     }
-    ComputerPlayer& computer = static_cast<ComputerPlayer&>(*player);
-
-    int lineNumber = 0, solved = 0, tested = 0;
-    try {
-        for (;;) {
-            std::string line;
-            const LineRead read = file.nextLine(line);
-            lineNumber++;
-            if (read == LineRead::End) {
-                std::cout << "IO error: end of file" << std::endl;
-                return;
-            }
-            if (read == LineRead::TooLong)
-                throw ChessParseError("Line too long");
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::string fen, bestMoves;
-            if (!TestSuiteFile::splitTestLine(line, fen, bestMoves)) {
-                std::cout << "Parse error, line:" << lineNumber << std::endl;
-                return;
-            }
-            Position pos = TextIO::parseFen(fen);
-            // A mate or stalemate in the file: there is nothing to search
-            // and no listed move can be legal.
-            if (MoveGen::legalMoves(pos).size == 0)
-                throw ChessParseError("No legal move");
-            computer.clearHashTable();
-            const auto [best, searchText] = computer.searchTestPosition(pos, maxTime);
-
-            std::vector<std::string> words;
-            splitWords(bestMoves, words);
-            bool correct = false;
-            for (const std::string& word : words) {
-                const Move m = TextIO::parseMove(pos, word);
-                if (m.isEmpty())
-                    throw ChessParseError("Invalid move " + word);
-                if (m == best) {
-                    correct = true;
-                    break;
-                }
-            }
-            solved += correct;
-            tested++;
-            std::ostringstream out;
-            out << std::setw(3) << lineNumber << ' ' << std::setw(6) << TextIO::moveToText(pos, best, false) << ' '
-                << std::setw(6) << best.score << ' ' << (correct ? 1 : 0) << ' ' << std::setw(3) << solved << '/'
-                << std::setw(3) << tested << ' ' << bestMoves << " : " << searchText;
-            std::cout << out.str() << std::endl;
-        }
-    } catch (const std::ios_base::failure& e) {
-        std::cout << "IO error: " << e.what() << std::endl;
-    } catch (const ChessParseError& e) {
-        std::cout << "Parse error, line " << lineNumber << ": " << e.what() << std::endl;
-    }
+    runSuiteFile(file, *computer, suite->maxTime);
 }

@@ -10,6 +10,7 @@
 #include "chess/textio.h"
 #include "console/computerPlayer.h"
 #include "consoleTestSupport.h"
+#include "streamGuards.h"
 
 using testing_support::CapturedOutput;
 

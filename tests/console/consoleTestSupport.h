@@ -1,8 +1,6 @@
-// Helpers for the console game tests: a scripted player and captured output.
+// Helpers for the console game tests: a scripted player.
 #pragma once
 
-#include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,18 +42,6 @@ public:
     std::vector<int> timeCalls;
     int clears = 0;
     bool failClear = false;
-};
-
-// Standard output collected while the object lives.
-class CapturedOutput {
-public:
-    CapturedOutput() : old(std::cout.rdbuf(text.rdbuf())) {}
-    ~CapturedOutput() { std::cout.rdbuf(old); }
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* old;
 };
 
 }  // namespace testing_support

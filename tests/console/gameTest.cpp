@@ -11,6 +11,7 @@
 #include "console/game.h"
 #include "console/tuiGame.h"
 #include "consoleTestSupport.h"
+#include "streamGuards.h"
 
 using testing_support::CapturedOutput;
 using testing_support::ScriptedPlayer;
@@ -52,7 +53,7 @@ void expectConsistent(const Game& g) {
 TEST(GameTest, CurrentStateMaterialAndMoves) {
     struct Case {
         const char* fen;
-        int state;
+        GameState state;
     };
     const Case cases[] = {
         {"4k3/8/8/8/8/8/8/4K3 w - -", InsufficientMaterialDraw},           // bare kings
@@ -99,11 +100,12 @@ TEST(GameTest, StateTexts) {
     // A claim's move follows the two claimed draws only.
     for (const std::string claim : {"", "Nf3"}) {
         f.game.drawClaimText = claim;
-        for (int state = InPlay; state <= BlackResigned; state++) {
-            std::string expected = texts[state];
+        for (int code = InPlay; code <= BlackResigned; code++) {
+            const GameState state = static_cast<GameState>(code);
+            std::string expected = texts[code];
             if (!claim.empty() && (state == RepetitionDraw || state == FiftyMoveDraw))
                 expected += " [" + claim + "]";
-            EXPECT_EQ(f.game.stateText(state), expected) << state << " " << claim;
+            EXPECT_EQ(f.game.stateText(state), expected) << code << " " << claim;
         }
     }
 }
@@ -122,9 +124,9 @@ TEST(GameTest, MateOutranksResignationAndDraw) {
     f.play({"f3", "e5", "g4", "draw offer Qh4"});
     EXPECT_EQ(f.game.currentState(), BlackWonByMate);
     EXPECT_TRUE(f.game.runCommand("resign"));
-    EXPECT_EQ(f.game.resignState, 0);  // a finished game is left alone
+    EXPECT_EQ(f.game.resignState, InPlay);  // a finished game is left alone
     EXPECT_TRUE(f.game.runCommand("draw accept"));
-    EXPECT_EQ(f.game.drawState, 0);
+    EXPECT_EQ(f.game.drawState, InPlay);
     EXPECT_FALSE(f.game.handleInput("Kf2"));
 }
 
@@ -132,7 +134,7 @@ TEST(GameTest, RepetitionClaims) {
     struct Case {
         std::vector<std::string> moves;
         const char* claim;
-        int state;
+        GameState state;
         const char* claimText;
         int movesAfter;  // currentIndex after the claim
     };
@@ -172,7 +174,7 @@ TEST(GameTest, FiftyMoveClaims) {
     const std::string fen = "setpos 4k3/8/8/8/8/8/4P3/R3K3 w - - 99 80";
     struct Case {
         const char* claim;
-        int state;
+        GameState state;
         int movesAfter;
     };
     const Case cases[] = {
@@ -256,11 +258,13 @@ TEST(GameTest, CommandsReachBothPlayers) {
     EXPECT_FALSE(f.game.runCommand("book"));
     EXPECT_TRUE(f.game.runCommand("time 250"));
     EXPECT_FALSE(f.game.runCommand("time x"));
+    EXPECT_TRUE(f.game.runCommand("time -1"));  // refused; 250 stays
+    EXPECT_TRUE(f.game.runCommand("time 0"));
     for (const auto& p : {f.white, f.black}) {
         EXPECT_EQ(p->bookCalls, (std::vector<bool>{false, true}));
-        EXPECT_EQ(p->timeCalls, (std::vector<int>{250}));
+        EXPECT_EQ(p->timeCalls, (std::vector<int>{250, 0}));
     }
-    EXPECT_EQ(out.str(), "Can not parse number: x\n");
+    EXPECT_EQ(out.str(), "Can not parse number: x\nCan not set a negative thinking time: -1\n");
 }
 
 TEST(GameTest, PerftCount) {

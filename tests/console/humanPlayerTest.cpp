@@ -1,7 +1,5 @@
 // The person at the console: the prompt, repeated lines, carriage returns
 // and the end of the input.
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,15 +7,14 @@
 #include "chess/lineInput.h"
 #include "chess/textio.h"
 #include "console/humanPlayer.h"
-#include "consoleTestSupport.h"
+#include "streamGuards.h"
 
 namespace {
 
 TEST(HumanPlayerTest, ReadsLinesUntilTheInputEnds) {
     // An empty first line gives the empty text; later ones repeat the last
     // line; a last line without a line end still counts.
-    std::istringstream input("\ne4\n\nundo\r\n\r\nNf3");
-    std::streambuf* oldIn = std::cin.rdbuf(input.rdbuf());
+    testing_support::ScriptedInput input("\ne4\n\nundo\r\n\r\nNf3");
     HumanPlayer person;
     const Position white = TextIO::parseFen(startFen);
     Position black = white;
@@ -29,8 +26,6 @@ TEST(HumanPlayerTest, ReadsLinesUntilTheInputEnds) {
             answers += person.nextCommand(i % 2 ? black : white, false, {}) + "|";
         prompts = out.str();
     }
-    std::cin.rdbuf(oldIn);
-    std::cin.clear();
     EXPECT_EQ(answers, "|e4|e4|undo|undo|Nf3|quit|quit|");
     EXPECT_EQ(prompts.substr(0, 38), "Enter move (white):Enter move (black):");
 }
@@ -39,8 +34,7 @@ TEST(HumanPlayerTest, OverLongLineRepeatsNothing) {
     // A line too long to take gives the empty text (no move); it is not an
     // empty line, so the one before it is not played again. A later empty
     // line still repeats the last line taken.
-    std::istringstream input("e4\n" + std::string(MAX_LINE_LENGTH + 1, 'x') + "\n\n");
-    std::streambuf* oldIn = std::cin.rdbuf(input.rdbuf());
+    testing_support::ScriptedInput input("e4\n" + std::string(MAX_LINE_LENGTH + 1, 'x') + "\n\n");
     HumanPlayer person;
     const Position pos = TextIO::parseFen(startFen);
     std::string answers;
@@ -49,8 +43,6 @@ TEST(HumanPlayerTest, OverLongLineRepeatsNothing) {
         for (int i = 0; i < 4; i++)
             answers += person.nextCommand(pos, false, {}) + "|";
     }
-    std::cin.rdbuf(oldIn);
-    std::cin.clear();
     EXPECT_EQ(answers, "e4||e4|quit|");
 }
 

@@ -1,5 +1,6 @@
 // The test-suite runner's failures that transcripts do not reach: no
-// computer player, lines of several megabytes, a directory as the file.
+// computer player (two people, or a player of another kind), lines of
+// several megabytes, a directory as the file.
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "console/computerPlayer.h"
 #include "console/tuiGame.h"
 #include "consoleTestSupport.h"
+#include "streamGuards.h"
 
 using testing_support::CapturedOutput;
 using testing_support::ScriptedPlayer;
@@ -64,6 +66,9 @@ TEST(TUIGameTest, TestSuiteNeedsAComputerAndAFile) {
     TUIGame people(person, person);
     EXPECT_EQ(runSuite(people, file.name + " 50"), "No computer player available\n");
     EXPECT_EQ(runSuite(people, file.name), "");  // no time: nothing done
+    // A side that is not human is not yet the engine's.
+    TUIGame scripted(person, std::make_shared<ScriptedPlayer>(std::vector<std::string>{}, false));
+    EXPECT_EQ(runSuite(scripted, file.name + " 50"), "No computer player available\n");
 
     TUIGame game(person, std::make_shared<ComputerPlayer>());
     // A directory: opened or not, reading it fails with a message.

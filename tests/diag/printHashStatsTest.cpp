@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flushCountingBuffer.h"
+#include "streamGuards.h"
 
 using namespace testing_support;
 
@@ -58,9 +58,9 @@ TEST(PrintHashStatsTest, HeaderAndDepthHistogram) {
                 e.generation = static_cast<std::uint8_t>(tt.currentGeneration() - (f.current ? 0 : 1));
             }
         }
-        CoutCapture out;
+        CapturedOutput out;
         printHashStats(tt);
-        EXPECT_EQ(c.expected, out.text());
+        EXPECT_EQ(c.expected, out.str());
         EXPECT_EQ(0, out.flushes());
     }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flushCountingBuffer.h"
+#include "streamGuards.h"
 #include "testPositions.h"
 
 using namespace testing_support;
