@@ -12,7 +12,9 @@
 #   #! unchanged   after the run the copy must still equal NAME.dump
 #   #! readonly    the copy is made read-only; as root (who may write to it
 #                  anyway) the engine then runs as user nobody through
-#                  setpriv, and the transcript is skipped under wine, whose
+#                  setpriv, from a copy of the program beside the dump (the
+#                  checkout may lie in a folder closed to other users, such
+#                  as /root), and the transcript is skipped under wine, whose
 #                  prefix belongs to root
 #   #! missing     a file that does not exist
 #   #! directory   a directory
@@ -28,11 +30,12 @@ if [ ${#engine[@]} -eq 0 ] || [ ${#files[@]} -eq 0 ]; then
     exit 2
 fi
 
-work="$dumps/runs"
+# The copies go to a temporary folder that every user can reach.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 failed=0
 for t in "${files[@]}"; do
-    rm -rf "$work"
-    mkdir -p "$work"
+    rm -rf "${work:?}"/*
     name="" readonly=0 file="" expected=""
     while read -r tag what arg; do
         [ "$tag" = "#!" ] || continue
@@ -59,15 +62,16 @@ for t in "${files[@]}"; do
                 continue
             fi
             chmod a+rx "$work"
-            runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+            cp "${engine[-1]}" "$work/program"
+            runner=(setpriv --reuid=65534 --regid=65534 --clear-groups "${engine[@]:0:${#engine[@]}-1}" "$work/program")
         fi
     fi
-    bash "$here/../uci/runTranscripts.sh" -v "FILE=$file" "$t" -- "${runner[@]}" "${engine[@]}" tree "$file" ||
+    [ ${#runner[@]} -gt 0 ] || runner=("${engine[@]}")
+    bash "$here/../uci/runTranscripts.sh" -v "FILE=$file" "$t" -- "${runner[@]}" tree "$file" ||
         failed=$((failed + 1))
     if [ -n "$expected" ] && ! cmp "$file" "$expected"; then
         echo "FAIL $(basename "$t"): the file's bytes after the run differ from $(basename "$expected")"
         failed=$((failed + 1))
     fi
 done
-rm -rf "$work"
 [ $failed -eq 0 ]
