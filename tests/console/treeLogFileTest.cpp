@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "console/treeBrowser.h"
 #include "console/treeDumpWriter.h"
@@ -20,6 +22,35 @@ std::string readFile(const std::string& name) {
 
 Move move(const std::string& text) { return TextIO::parseUciMove(text); }
 
+// A fresh folder in the test framework's temporary directory for one test's
+// dump files, removed with them when the test ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const std::filesystem::path base(::testing::TempDir());
+        std::error_code error;
+        for (int n = 0; n < 1000 && !error; n++) {
+            const std::filesystem::path candidate = base / ("treeLogFileTest-" + std::to_string(n));
+            if (std::filesystem::create_directory(candidate, error)) {
+                dir = candidate;
+                return;
+            }
+        }
+        throw std::runtime_error("no fresh folder in " + base.string());
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+private:
+    std::filesystem::path dir;
+};
+
 // The pass on a tree of several thousand nodes, so that many subtrees reach
 // back over the windows in which the pass reads the file: afterwards the
 // file holds exactly the pointers the writer knows, and the flag.
@@ -27,7 +58,8 @@ TEST(TreeLogFileTest, ForwardPointersOfALargeTree) {
     TreeDumpWriter writer(startFen);
     writer.search(4);
     ASSERT_GT(writer.size(), 5 * 4096);
-    const std::string name = "treeLogFileTest-large.dump";
+    const ScratchFolder folder;
+    const std::string name = folder.path("large.dump");
     writeFile(name, writer.bytes(false) + "\x01\x02");
     {
         TreeLogFile log;
@@ -38,7 +70,6 @@ TEST(TreeLogFileTest, ForwardPointersOfALargeTree) {
         EXPECT_EQ(20u, log.childrenOf(-1).size());
     }
     EXPECT_EQ(writer.bytes(true) + "\x01\x02", readFile(name));
-    std::remove(name.c_str());
 }
 
 // A hand-made tree from the start position, with its pointers:
@@ -79,17 +110,14 @@ TEST(TreeLogFileTest, DamagedLinks) {
         {"leave record naming no entry", 7, 0, 4, -5, {0, 6}, {1, 3}, 0, 2},
         {"leave record naming itself", 2, 0, 4, 2, {0, 6}, {1}, 0, 2},
     };
-    const std::string name = "treeLogFileTest-links.dump";
+    const ScratchFolder folder;
+    const std::string name = folder.path("links.dump");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TreeDumpWriter w = handTree();
-        std::string bytes = w.bytes(true);
-        if (c.bytes > 0) {
-            for (int k = 0; k < c.bytes; k++)
-                bytes[128 + 16 * c.entry + c.offset + k] =
-                    static_cast<char>(static_cast<std::uint64_t>(c.value) >> (8 * (c.bytes - 1 - k)));
-        }
-        writeFile(name, bytes);
+        if (c.bytes > 0)
+            w.patch(c.entry, c.offset, c.bytes, c.value);
+        writeFile(name, w.bytes(true));
         TreeLogFile log;
         ASSERT_TRUE(log.open(name));
         EXPECT_EQ(c.rootChildren, log.childrenOf(-1));
@@ -97,7 +125,6 @@ TEST(TreeLogFileTest, DamagedLinks) {
         EXPECT_EQ(c.parentOfE5, log.parentOf(1));
         EXPECT_EQ(c.pathToE5, log.movePath(1).size());
     }
-    std::remove(name.c_str());
 }
 
 // The node display: an illegal move in the path is named and the position
@@ -106,10 +133,10 @@ TEST(TreeLogFileTest, DamagedLinks) {
 // a move that two children share is ambiguous.
 TEST(TreeLogFileTest, BrowserEdgeCases) {
     TreeDumpWriter w = handTree();
-    std::string bytes = w.bytes(true);
-    bytes[128 + 16 * 5 + 3] = 1;  // entry 5 names entry 1, which is not its enter record
-    const std::string name = "treeLogFileTest-display.dump";
-    writeFile(name, bytes);
+    w.patch(5, 0, 4, 1);  // entry 5 names entry 1, which is not its enter record
+    const ScratchFolder folder;
+    const std::string name = folder.path("display.dump");
+    writeFile(name, w.bytes(true));
     std::istringstream in("3\n5\n0\n");
     std::ostringstream out;
     browseTreeLog(name, in, out);
@@ -121,7 +148,6 @@ TEST(TreeLogFileTest, BrowserEdgeCases) {
     EXPECT_NE(std::string::npos, text.find("Command:\n -1        5 (not a node)\n"));
     // Node 0 lost its leave record: no result part.
     EXPECT_NE(std::string::npos, text.find("Command: e2e4\n  0        0 e2e4 a:  -100 b:   100 p: 1 d: 2\n"));
-    std::remove(name.c_str());
 
     TreeDumpWriter late("4k3/8/8/8/8/8/4P3/4K3 w - - 85 60");
     writeFile(name, late.bytes(true));
@@ -155,7 +181,6 @@ TEST(TreeLogFileTest, BrowserEdgeCases) {
     std::ostringstream child;
     browseTreeLog(name, toChild, child);
     EXPECT_NE(std::string::npos, child.str().find("4k3/8/8/8/8/8/4P3/3K4 b - - 1000001 1\n"));
-    std::remove(name.c_str());
 }
 
 }  // namespace
@@ -170,12 +195,12 @@ TEST(TreeLogFileTest, ManySiblingsListedWithTheirNumbers) {
     TreeDumpWriter flat(startFen);
     for (int k = 0; k < CHILDREN; k++)
         flat.leave(flat.enter(-1, move("e2e4"), -5, 5, 1, 0), k % 1000, 0, 0, 0x77);
-    const std::string name = "treeLogFileTest-flat.dump";
+    const ScratchFolder folder;
+    const std::string name = folder.path("flat.dump");
     writeFile(name, flat.bytes(true));
     std::istringstream commands("l\nh 77\n");
     std::ostringstream out;
     browseTreeLog(name, commands, out);
-    std::remove(name.c_str());
     const std::string text = out.str();
     const std::string last = "39999    79998 e2e4 a:    -5 b:     5 p: 1 d: 0 s:=    999 e:     0 sub:0\n";
     size_t first = text.find(last);
