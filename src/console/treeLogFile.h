@@ -90,12 +90,22 @@ public:
     // ascending order: a scan of the whole file.
     std::vector<int> nodesWithKey(U64 key);
 
-    // The node line of node i; for i >= 0 only when the filter is empty or
-    // equals the node's move text.
-    void printNodeMatching(std::ostream& os, int i, const std::string& moveFilter);
-    void printNodeLine(std::ostream& os, int i) { printNodeMatching(os, i, ""); }
+    // The node lines of a listing, one for each node in the order given; for
+    // a node i >= 0 only when the filter is empty or equals its move text.
+    void printNodeLines(std::ostream& os, const std::vector<int>& nodes, const std::string& moveFilter = "");
+    void printNodeLine(std::ostream& os, int i) { printNodeLines(os, {i}); }
+    // The node lines of the children of node i (i = -1: the root's), with
+    // the filter as above.
+    void printChildLines(std::ostream& os, int i, const std::string& moveFilter = "");
 
 private:
+    class ChildNumbers;
+
+    // Whether entry j starts a node in a walk over the nodes of a range
+    // (childrenOf); then its parent link and the entry after the node (-1
+    // when nothing after it is known).
+    bool nodeStartsAt(int j, int& parentLink, int& next);
+    void printNodeMatching(std::ostream& os, int i, const std::string& moveFilter, ChildNumbers& numbers);
     static void decode(const unsigned char* bytes, int i, bool& isEnter, NodeEnterRecord& enter,
                        NodeLeaveRecord& leave);
     bool readAt(std::int64_t offset, unsigned char* out, std::int64_t n);
@@ -110,8 +120,4 @@ private:
     // the stream's buffer, so reads in file order skip it.
     std::int64_t readPosition = -1;
     char streamBuffer[4096];
-    // The children of siblingsParent, kept for the next node line.
-    static constexpr int NO_SIBLINGS = -2;
-    int siblingsParent = NO_SIBLINGS;
-    std::vector<int> siblings;
 };

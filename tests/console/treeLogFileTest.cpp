@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -206,6 +208,70 @@ TEST(TreeLogFileTest, ManySiblingsListedWithTheirNumbers) {
     size_t first = text.find(last);
     ASSERT_NE(std::string::npos, first);
     EXPECT_NE(std::string::npos, text.find(last, first + 1));  // listed by "l" and by "h"
+}
+
+// Child numbers where the parents of consecutive lines interleave: node 0
+// with many children and, between them inside node 0's range, as many nodes
+// that name the root as their parent (which the root's children jump over);
+// then children of the root, and pairs of nodes whose parent links name the
+// leave records of those children (each such parent's children are a tail
+// of the root's walk); then parent links that name no entry before the
+// node. Every node line of one listing of all nodes, and of some child
+// listings, carries the node's place in childrenOf of its parent, or -1.
+TEST(TreeLogFileTest, ChildNumbersOfInterleavedParents) {
+    constexpr int CROWD = 300;
+    TreeDumpWriter w(startFen);
+    const U64 key = 0x77;
+    const int first = w.enter(-1, move("e2e4"), -5, 5, 1, 1);
+    for (int k = 0; k < CROWD; k++) {
+        w.leave(w.enter(first, move("e7e5"), -5, 5, 2, 0), k, 0, 0, key);
+        w.leave(w.enter(-1, move("d2d4"), -5, 5, 1, 0), k, 0, 0, key);
+    }
+    w.leave(first, 0, 0, 0, key);
+    std::vector<int> rootChildren, leaveRecords, pairs;
+    for (int k = 0; k < CROWD; k++) {
+        rootChildren.push_back(w.enter(-1, move("g1f3"), -5, 5, 1, 0));
+        w.leave(rootChildren.back(), k, 0, 0, key);
+        leaveRecords.push_back(w.size() - 1);
+    }
+    for (int parent : leaveRecords)
+        for (int twice = 0; twice < 2; twice++) {
+            pairs.push_back(w.enter(parent, move("b1c3"), -5, 5, 1, 0));
+            w.leave(pairs.back(), twice, 0, 0, key);
+        }
+    w.leave(w.enter(-7, move("c2c4"), -5, 5, 1, 0), 0, 0, 0, key);
+    const int late = w.enter(-1, move("c2c4"), -5, 5, 1, 0);
+    w.patch(late, 4, 4, late + 1);
+    w.leave(late, 0, 0, 0, key);
+    const ScratchFolder folder;
+    const std::string name = folder.path("interleaved.dump");
+    writeFile(name, w.bytes(true));
+
+    TreeLogFile log;
+    ASSERT_TRUE(log.open(name));
+    std::ostringstream out;
+    log.printNodeLines(out, log.nodesWithKey(key));
+    const std::vector<int> parents{-1, first, leaveRecords.front(), leaveRecords.back()};
+    for (int parent : parents)
+        log.printChildLines(out, parent);
+    // Walks that share the root's chain, in the order that tests the sharing:
+    // from inside the chain, the root's own walk running into that one, then
+    // from further up, then the root's children again.
+    log.printNodeLines(out, {pairs.back(), rootChildren[0], pairs.front(), rootChildren[5]});
+    std::istringstream lines(out.str());
+    int checked = 0, outside = 0;
+    for (std::string line; std::getline(lines, line);) {
+        int number = 0, node = 0;
+        ASSERT_EQ(2, std::sscanf(line.c_str(), "%d %d", &number, &node)) << line;
+        const std::vector<int> siblings = log.childrenOf(log.parentOf(node));
+        const auto at = std::find(siblings.begin(), siblings.end(), node);
+        EXPECT_EQ(at == siblings.end() ? -1 : at - siblings.begin(), number) << line;
+        checked++;
+        outside += number == -1;
+    }
+    // Every node, the children of the four parents, the last listing.
+    EXPECT_EQ(w.size() / 2 + (1 + CROWD) + CROWD + 2 + 2 + 4, checked);
+    EXPECT_EQ(CROWD + 2, outside);
 }
 
 }  // namespace
