@@ -74,6 +74,59 @@ TEST(TreeLogFileTest, ForwardPointersOfALargeTree) {
     EXPECT_EQ(writer.bytes(true) + "\x01\x02", readFile(name));
 }
 
+// The pass writes through a leave record only into the enter record that it
+// names: not through a word naming the header, no entry, itself or another
+// leave record, whether that entry lies in the window the pass is reading
+// (4096 entries) or behind it. Afterwards the file equals the input but for
+// the pointers of the intact nodes and the flag.
+TEST(TreeLogFileTest, ForwardPointersThroughDamagedLinks) {
+    // Node 0 with 2100 children, so that its leave record (4201) lies in the
+    // second window; then node 4202 with children 4203 and 4205, never left.
+    TreeDumpWriter tree(startFen);
+    const int first = tree.enter(-1, move("e2e4"), -5, 5, 1, 2);
+    for (int k = 0; k < 2100; k++)
+        tree.leave(tree.enter(first, move("e7e5"), -5, 5, 2, 1), k, 0, 0, k);
+    tree.leave(first, 0, 0, 0, 1);
+    const int open = tree.enter(-1, move("d2d4"), -5, 5, 1, 2);
+    tree.leave(tree.enter(open, move("d7d5"), -5, 5, 2, 1), 1, 0, 0, 2);
+    tree.leave(tree.enter(open, move("g8f6"), -5, 5, 2, 1), 2, 0, 0, 3);
+    ASSERT_EQ(4207, tree.size());
+    struct Case {
+        const char* what;
+        int entry;  // -1: none changed
+        std::int64_t word;
+        int unlinked;  // the enter record that keeps -1 (or -1)
+    };
+    const Case cases[] = {
+        {"intact", -1, 0, -1},
+        {"leave record naming -8, the header's bytes", 2, -8, 1},
+        {"leave record naming -2", 4204, -2, 4203},
+        {"leave record naming itself", 2, 2, 1},
+        {"leave record naming itself, in the second window", 4206, 4206, 4205},
+        {"leave record naming a leave record in its window", 4, 2, 3},
+        {"leave record naming a leave record behind its window", 4204, 2, 4203},
+        {"leave record naming a point past the file, so an enter record", 4206, 1 << 30, 4205},
+        {"enter record of a node never left naming a later enter record", open, open + 1, -1},
+    };
+    const ScratchFolder folder;
+    const std::string name = folder.path("pass.dump");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TreeDumpWriter w = tree;
+        if (c.entry >= 0)
+            w.patch(c.entry, 0, 4, c.word);
+        writeFile(name, w.bytes(false));
+        if (c.unlinked >= 0)
+            w.patch(c.unlinked, 0, 4, -1);
+        {
+            TreeLogFile log;
+            ASSERT_TRUE(log.open(name));
+            EXPECT_TRUE(log.computeForwardPointers());
+        }
+        EXPECT_EQ(w.bytes(true), readFile(name));
+    }
+}
+
 // A hand-made tree from the start position, with its pointers:
 //   0 e2e4 { 1 e7e5 (2), 3 e7e4 (4) } 5, 6 d2d4 7
 // e7e4 cannot be played after e2e4.
