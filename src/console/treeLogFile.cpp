@@ -12,8 +12,13 @@
 
 namespace {
 
+// The header's size in entries: entry i is the (i + HEADER_ENTRIES)-th
+// 16-byte block of the file.
+constexpr int HEADER_ENTRIES = TreeLogFile::HEADER_SIZE / TreeLogFile::ENTRY_SIZE;
+static_assert(HEADER_ENTRIES * TreeLogFile::ENTRY_SIZE == TreeLogFile::HEADER_SIZE);
+
 std::int64_t entryOffset(int i) {
-    return (std::int64_t(i) + 8) * TreeLogFile::ENTRY_SIZE;
+    return (std::int64_t(i) + HEADER_ENTRIES) * TreeLogFile::ENTRY_SIZE;
 }
 
 U64 bigEndian(const unsigned char* bytes, int n) {
@@ -79,6 +84,17 @@ bool TreeLogFile::readAt(std::int64_t offset, unsigned char* out, std::int64_t n
     return true;
 }
 
+bool TreeLogFile::writeAt(std::int64_t offset, const unsigned char* bytes, std::int64_t n) {
+    readPosition = -1;
+    file.clear();
+    file.seekp(offset);
+    if (!file.fail())
+        file.write(reinterpret_cast<const char*>(bytes), n);
+    const bool ok = !file.fail();
+    file.clear();
+    return ok;
+}
+
 bool TreeLogFile::readHeader(unsigned char* out, int n) {
     return readAt(0, out, n);
 }
@@ -89,14 +105,7 @@ bool TreeLogFile::writeBigEndian(std::int64_t offset, int n, U64 value) {
         return false;
     for (int k = 0; k < n; k++)
         bytes[k] = static_cast<unsigned char>(value >> (8 * (n - 1 - k)));
-    readPosition = -1;
-    file.clear();
-    file.seekp(offset);
-    if (!file.fail())
-        file.write(reinterpret_cast<const char*>(bytes), n);
-    const bool ok = !file.fail();
-    file.clear();
-    return ok;
+    return writeAt(offset, bytes, n);
 }
 
 bool TreeLogFile::computeForwardPointers() {
@@ -133,17 +142,8 @@ bool TreeLogFile::computeForwardPointers() {
             if (kind == EntryKind::enter && !writeBigEndian(entryOffset(e), 4, static_cast<U64>(i)))
                 return false;
         }
-        if (changed) {
-            readPosition = -1;
-            file.clear();
-            file.seekp(entryOffset(first));
-            if (!file.fail())
-                file.write(reinterpret_cast<const char*>(window.data()), std::streamsize(n) * ENTRY_SIZE);
-            if (file.fail()) {
-                file.clear();
-                return false;
-            }
-        }
+        if (changed && !writeAt(entryOffset(first), window.data(), std::int64_t(n) * ENTRY_SIZE))
+            return false;
     }
     if (!writeBigEndian(FLAG_OFFSET, 1, POINTERS_PRESENT))
         return false;

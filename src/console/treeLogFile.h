@@ -74,8 +74,6 @@ public:
     // The parent of the node of entry i; i itself when i < 0, and -1 when the
     // node is unreadable or its parent link does not point to an earlier entry.
     int parentOf(int i);
-    // Writes the low n bytes of value at the offset, most significant first.
-    bool writeBigEndian(std::int64_t offset, int n, U64 value);
 
     // Moves from the root down to node i; empty for i < 0.
     std::vector<Move> movePath(int i);
@@ -108,9 +106,17 @@ private:
     void printNodeMatching(std::ostream& os, int i, const std::string& moveFilter, ChildNumbers& numbers);
     static void decode(const unsigned char* bytes, int i, bool& isEnter, NodeEnterRecord& enter,
                        NodeLeaveRecord& leave);
+    // n bytes at the offset: false on a failure, which leaves the stream
+    // usable. A write drops what readAt knows of the read position.
     bool readAt(std::int64_t offset, unsigned char* out, std::int64_t n);
+    bool writeAt(std::int64_t offset, const unsigned char* bytes, std::int64_t n);
+    // Writes the low n bytes of value at the offset, most significant first.
+    bool writeBigEndian(std::int64_t offset, int n, U64 value);
 
     unsigned char entryBuffer[ENTRY_SIZE] = {};
+    // The stream's buffer, declared before the stream so that it outlives
+    // the stream, which flushes through it when it closes.
+    char streamBuffer[4096];
     std::fstream file;
     int numEntries = 0;
 
@@ -119,5 +125,4 @@ private:
     // Where the next read starts without a seek (-1 unknown). A seek drops
     // the stream's buffer, so reads in file order skip it.
     std::int64_t readPosition = -1;
-    char streamBuffer[4096];
 };
