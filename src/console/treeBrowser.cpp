@@ -149,8 +149,7 @@ void TreeBrowser::printCurrentIfDue() {
     std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(pos.searchKey()));
     out << TextIO::boardDiagram(pos) << TextIO::toFen(pos) << '\n' << key << '\n';
     if (current >= 0)
-        for (int child : dump.childrenOf(current))
-            dump.printNodeLine(out, child);
+        dump.printChildLines(out, current);
 }
 
 void TreeBrowser::printPath() {
@@ -173,8 +172,7 @@ void TreeBrowser::goToMove(const std::string& cmd) {
         return;
     }
     out << (found.empty() ? "No such move" : "Ambiguous move") << '\n';
-    for (int child : found)
-        dump.printNodeLine(out, child);
+    dump.printNodeLines(out, found);
     printNode = false;
 }
 
@@ -193,8 +191,8 @@ void TreeBrowser::printNodePath() {
     std::vector<int> nodes{current};
     while (nodes.back() >= 0)
         nodes.push_back(dump.parentOf(nodes.back()));
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        dump.printNodeLine(out, *it);
+    std::reverse(nodes.begin(), nodes.end());
+    dump.printNodeLines(out, nodes);
     printNode = false;
 }
 
@@ -229,8 +227,7 @@ void TreeBrowser::findKey(const std::string& cmd) {
         out << "Not a hexadecimal key: " << words.argument << '\n';
         return;
     }
-    for (int node : dump.nodesWithKey(key))
-        dump.printNodeLine(out, node);
+    dump.printNodeLines(out, dump.nodesWithKey(key));
 }
 
 bool TreeBrowser::execute(const std::string& cmd) {
@@ -245,9 +242,7 @@ bool TreeBrowser::execute(const std::string& cmd) {
     } else if (cmd.compare(0, 1, "u") == 0) {
         goUp(cmd);
     } else if (cmd.compare(0, 1, "l") == 0) {
-        const std::string filter = splitAtFirstBlank(cmd).argument;
-        for (int child : dump.childrenOf(current))
-            dump.printNodeMatching(out, child, filter);
+        dump.printChildLines(out, current, splitAtFirstBlank(cmd).argument);
         printNode = false;
     } else if (cmd.compare(0, 1, "n") == 0) {
         printNodePath();

@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <functional>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
 
 #include "chess/textio.h"
 
 namespace {
 
+// The header's size in entries: entry i is the (i + HEADER_ENTRIES)-th
+// 16-byte block of the file.
+constexpr int HEADER_ENTRIES = TreeLogFile::HEADER_SIZE / TreeLogFile::ENTRY_SIZE;
+static_assert(HEADER_ENTRIES * TreeLogFile::ENTRY_SIZE == TreeLogFile::HEADER_SIZE);
+
 std::int64_t entryOffset(int i) {
-    return (std::int64_t(i) + 8) * TreeLogFile::ENTRY_SIZE;
+    return (std::int64_t(i) + HEADER_ENTRIES) * TreeLogFile::ENTRY_SIZE;
 }
 
 U64 bigEndian(const unsigned char* bytes, int n) {
@@ -75,17 +84,7 @@ bool TreeLogFile::readAt(std::int64_t offset, unsigned char* out, std::int64_t n
     return true;
 }
 
-bool TreeLogFile::readHeader(unsigned char* out, int n) {
-    return readAt(0, out, n);
-}
-
-bool TreeLogFile::writeBigEndian(std::int64_t offset, int n, U64 value) {
-    unsigned char bytes[8];
-    if (n < 1 || n > 8)
-        return false;
-    siblingsParent = NO_SIBLINGS;  // the links may change
-    for (int k = 0; k < n; k++)
-        bytes[k] = static_cast<unsigned char>(value >> (8 * (n - 1 - k)));
+bool TreeLogFile::writeAt(std::int64_t offset, const unsigned char* bytes, std::int64_t n) {
     readPosition = -1;
     file.clear();
     file.seekp(offset);
@@ -96,12 +95,24 @@ bool TreeLogFile::writeBigEndian(std::int64_t offset, int n, U64 value) {
     return ok;
 }
 
+bool TreeLogFile::readHeader(unsigned char* out, int n) {
+    return readAt(0, out, n);
+}
+
+bool TreeLogFile::writeBigEndian(std::int64_t offset, int n, U64 value) {
+    unsigned char bytes[8];
+    if (n < 1 || n > 8)
+        return false;
+    for (int k = 0; k < n; k++)
+        bytes[k] = static_cast<unsigned char>(value >> (8 * (n - 1 - k)));
+    return writeAt(offset, bytes, n);
+}
+
 bool TreeLogFile::computeForwardPointers() {
     // The entries are read in windows of consecutive entries; a leave record
     // whose enter record lies in the same window (nearly all of them: most
     // nodes are leaves) has its pointer set there, and the window is written
     // back in one piece. Only the pointer words differ from what was read.
-    siblingsParent = NO_SIBLINGS;  // the links change
     constexpr int WINDOW = 4096;
     std::vector<unsigned char> window(std::size_t(WINDOW) * ENTRY_SIZE);
     for (std::int64_t first64 = 0; first64 < numEntries; first64 += WINDOW) {
@@ -131,17 +142,8 @@ bool TreeLogFile::computeForwardPointers() {
             if (kind == EntryKind::enter && !writeBigEndian(entryOffset(e), 4, static_cast<U64>(i)))
                 return false;
         }
-        if (changed) {
-            readPosition = -1;
-            file.clear();
-            file.seekp(entryOffset(first));
-            if (!file.fail())
-                file.write(reinterpret_cast<const char*>(window.data()), std::streamsize(n) * ENTRY_SIZE);
-            if (file.fail()) {
-                file.clear();
-                return false;
-            }
-        }
+        if (changed && !writeAt(entryOffset(first), window.data(), std::int64_t(n) * ENTRY_SIZE))
+            return false;
     }
     if (!writeBigEndian(FLAG_OFFSET, 1, POINTERS_PRESENT))
         return false;
@@ -258,21 +260,25 @@ Position TreeLogFile::positionAt(const Position& root, int i, int& illegalAt) {
     return pos;
 }
 
+bool TreeLogFile::nodeStartsAt(int j, int& parentLink, int& next) {
+    NodeEnterRecord enter;
+    NodeLeaveRecord leave;
+    const NodeKind kind = readNode(j, enter, leave);
+    if (kind == NodeKind::none || (kind == NodeKind::complete && leave.enterIndex != j))
+        return false;  // j is a leave record: the end of the range walked
+    parentLink = enter.parentIndex;
+    // Past the node's leave record; after a node never left nothing is known.
+    next = kind == NodeKind::complete ? enter.leaveIndex + 1 : -1;
+    return true;
+}
+
 std::vector<int> TreeLogFile::childrenOf(int i) {
     // Each step jumps past a child's leave record, so j only grows.
     std::vector<int> children;
-    NodeEnterRecord enter;
-    NodeLeaveRecord leave;
-    for (int j = i + 1; i >= -1 && j >= 0 && j < numEntries;) {
-        const NodeKind kind = readNode(j, enter, leave);
-        if (kind == NodeKind::none || (kind == NodeKind::complete && leave.enterIndex != j))
-            break;  // j is a leave record: the end of node i
-        if (enter.parentIndex == i)
+    int parentLink = -1;
+    for (int j = i + 1, next = -1; i >= -1 && j >= 0 && j < numEntries && nodeStartsAt(j, parentLink, next); j = next)
+        if (parentLink == i)
             children.push_back(j);
-        if (kind == NodeKind::enterOnly)
-            break;  // a node never left: nothing after it is known
-        j = enter.leaveIndex + 1;
-    }
     return children;
 }
 
@@ -289,7 +295,125 @@ std::vector<int> TreeLogFile::nodesWithKey(U64 key) {
     return found;
 }
 
-void TreeLogFile::printNodeMatching(std::ostream& os, int i, const std::string& moveFilter) {
+// The child numbers of one listing of node lines.
+//
+// childrenOf(p) walks from entry p + 1 from node to node, each step past a
+// node's leave record, and keeps the nodes whose parent link is p. Where a
+// step goes depends on the node alone, and no two nodes step to the same
+// entry (a leave record names one enter record): the nodes fall into chains,
+// and a walk is the tail of one chain from where it starts. The numbering
+// walks each stretch when a line first needs it and files the nodes met by
+// chain and parent link; a line's number is then a look-up.
+//
+// A walk that starts after an enter record (or at entry 0, the root's) starts
+// its chain, which no other walk can enter: its nodes are read once and only
+// its start is registered. A walk that starts after a leave record (a parent
+// link naming one, in a damaged dump) may start inside a chain that other
+// walks share: all its nodes are registered, and later walks stop where they
+// run into them. So a listing reads a node at most twice, however its lines'
+// parents interleave.
+//
+// The memory holds the nodes met, within the file's size, for one listing;
+// the file does not change meanwhile (only the forward-pointer pass writes
+// to it, before any listing).
+class TreeLogFile::ChildNumbers {
+public:
+    explicit ChildNumbers(TreeLogFile& file) : log(file) {}
+
+    // The place of node i in childrenOf(p), -1 when it is not there; i's
+    // parent link is parentLink.
+    int of(int i, int parentLink, int p) {
+        const std::vector<int>* nodes = parentLink == p ? filedUnder(p) : nullptr;
+        if (nodes == nullptr)
+            return -1;
+        const auto at = notAfter(*nodes, i);
+        return at == nodes->end() || *at != i ? -1 : static_cast<int>(notAfter(*nodes, p) - at) - 1;
+    }
+
+    // childrenOf(p).
+    std::vector<int> children(int p) {
+        const std::vector<int>* nodes = filedUnder(p);
+        if (nodes == nullptr)
+            return {};
+        return std::vector<int>(std::make_reverse_iterator(notAfter(*nodes, p)), nodes->rend());
+    }
+
+private:
+    struct Step {
+        int node, parentLink;
+    };
+
+    static std::uint64_t key(int chain, int parentLink) {
+        return std::uint64_t(std::uint32_t(chain)) << 32 | std::uint32_t(parentLink);
+    }
+    // The first of the nodes (filed in descending order) that is not after i.
+    static std::vector<int>::const_iterator notAfter(const std::vector<int>& nodes, int i) {
+        return std::lower_bound(nodes.begin(), nodes.end(), i, std::greater<>());
+    }
+
+    // The nodes with parent link p met on the chain of the walk from entry
+    // p + 1, in descending order; null when there are none.
+    const std::vector<int>* filedUnder(int p) {
+        const int chain = chainFrom(p);
+        const auto found = chain < 0 ? filed.end() : filed.find(key(chain, p));
+        return found == filed.end() ? nullptr : &found->second;
+    }
+
+    // The chain of the walk from entry p + 1; -1 when that walk is empty.
+    int chainFrom(int p) {
+        const int s = p + 1;
+        if (const auto known = registered.find(s); known != registered.end())
+            return known->second;
+        int chain = -1;
+        int parentLink = -1;
+        walked.clear();
+        for (int j = s, next = -1; j >= 0 && j < log.numEntries; j = next) {
+            if (const auto known = registered.find(j); known != registered.end()) {
+                chain = known->second;  // the rest of the walk is met already
+                break;
+            }
+            if (!log.nodeStartsAt(j, parentLink, next))
+                break;
+            walked.push_back({j, parentLink});
+        }
+        if (walked.empty())
+            return -1;
+        NodeEnterRecord enter;
+        NodeLeaveRecord leave;
+        const bool ownChain = chain < 0 && (p < 0 || log.readEntry(p, enter, leave) == EntryKind::enter);
+        if (chain < 0)
+            chain = chains++;
+        // The nodes met before lie further on in the chain: filed in
+        // descending order, the new ones go at the ends.
+        for (auto it = walked.rbegin(); it != walked.rend(); ++it) {
+            if (!ownChain || it->node == s)
+                registered.emplace(it->node, chain);
+            filed[key(chain, it->parentLink)].push_back(it->node);
+        }
+        return chain;
+    }
+
+    TreeLogFile& log;
+    int chains = 0;
+    std::unordered_map<int, int> registered;  // node: its chain
+    // By chain and parent link: the nodes met, in descending order.
+    std::unordered_map<std::uint64_t, std::vector<int>> filed;
+    std::vector<Step> walked;
+};
+
+void TreeLogFile::printNodeLines(std::ostream& os, const std::vector<int>& nodes, const std::string& moveFilter) {
+    ChildNumbers numbers(*this);
+    for (int i : nodes)
+        printNodeMatching(os, i, moveFilter, numbers);
+}
+
+void TreeLogFile::printChildLines(std::ostream& os, int i, const std::string& moveFilter) {
+    ChildNumbers numbers(*this);
+    for (int child : numbers.children(i))
+        printNodeMatching(os, child, moveFilter, numbers);
+}
+
+void TreeLogFile::printNodeMatching(std::ostream& os, int i, const std::string& moveFilter, ChildNumbers& numbers) {
     char line[160];
     if (i < 0) {
         std::snprintf(line, sizeof line, "%8d entries:%d\n", i, numEntries);
@@ -302,16 +426,7 @@ void TreeLogFile::printNodeMatching(std::ostream& os, int i, const std::string& 
     const std::string moveText = kind == NodeKind::none ? "" : TextIO::moveToCoordinates(enter.move);
     if (!moveFilter.empty() && moveFilter != moveText)
         return;
-    // Node lines come in runs of siblings ("l", the children of the current
-    // node, the nodes of a key): their parent's children are read once for
-    // the run, not once for every line.
-    const int parent = checkedParent(kind, i, enter, leave);
-    if (parent != siblingsParent) {
-        siblings = childrenOf(parent);
-        siblingsParent = parent;
-    }
-    const auto at = std::find(siblings.begin(), siblings.end(), i);
-    const int childNo = at == siblings.end() ? -1 : static_cast<int>(at - siblings.begin());
+    const int childNo = numbers.of(i, enter.parentIndex, checkedParent(kind, i, enter, leave));
     if (kind == NodeKind::none) {
         std::snprintf(line, sizeof line, "%3d %8d (not a node)\n", childNo, i);
         os << line;

@@ -74,8 +74,6 @@ public:
     // The parent of the node of entry i; i itself when i < 0, and -1 when the
     // node is unreadable or its parent link does not point to an earlier entry.
     int parentOf(int i);
-    // Writes the low n bytes of value at the offset, most significant first.
-    bool writeBigEndian(std::int64_t offset, int n, U64 value);
 
     // Moves from the root down to node i; empty for i < 0.
     std::vector<Move> movePath(int i);
@@ -90,17 +88,35 @@ public:
     // ascending order: a scan of the whole file.
     std::vector<int> nodesWithKey(U64 key);
 
-    // The node line of node i; for i >= 0 only when the filter is empty or
-    // equals the node's move text.
-    void printNodeMatching(std::ostream& os, int i, const std::string& moveFilter);
-    void printNodeLine(std::ostream& os, int i) { printNodeMatching(os, i, ""); }
+    // The node lines of a listing, one for each node in the order given; for
+    // a node i >= 0 only when the filter is empty or equals its move text.
+    void printNodeLines(std::ostream& os, const std::vector<int>& nodes, const std::string& moveFilter = "");
+    void printNodeLine(std::ostream& os, int i) { printNodeLines(os, {i}); }
+    // The node lines of the children of node i (i = -1: the root's), with
+    // the filter as above.
+    void printChildLines(std::ostream& os, int i, const std::string& moveFilter = "");
 
 private:
+    class ChildNumbers;
+
+    // Whether entry j starts a node in a walk over the nodes of a range
+    // (childrenOf); then its parent link and the entry after the node (-1
+    // when nothing after it is known).
+    bool nodeStartsAt(int j, int& parentLink, int& next);
+    void printNodeMatching(std::ostream& os, int i, const std::string& moveFilter, ChildNumbers& numbers);
     static void decode(const unsigned char* bytes, int i, bool& isEnter, NodeEnterRecord& enter,
                        NodeLeaveRecord& leave);
+    // n bytes at the offset: false on a failure, which leaves the stream
+    // usable. A write drops what readAt knows of the read position.
     bool readAt(std::int64_t offset, unsigned char* out, std::int64_t n);
+    bool writeAt(std::int64_t offset, const unsigned char* bytes, std::int64_t n);
+    // Writes the low n bytes of value at the offset, most significant first.
+    bool writeBigEndian(std::int64_t offset, int n, U64 value);
 
     unsigned char entryBuffer[ENTRY_SIZE] = {};
+    // The stream's buffer, declared before the stream so that it outlives
+    // the stream, which flushes through it when it closes.
+    char streamBuffer[4096];
     std::fstream file;
     int numEntries = 0;
 
@@ -109,9 +125,4 @@ private:
     // Where the next read starts without a seek (-1 unknown). A seek drops
     // the stream's buffer, so reads in file order skip it.
     std::int64_t readPosition = -1;
-    char streamBuffer[4096];
-    // The children of siblingsParent, kept for the next node line.
-    static constexpr int NO_SIBLINGS = -2;
-    int siblingsParent = NO_SIBLINGS;
-    std::vector<int> siblings;
 };

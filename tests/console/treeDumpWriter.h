@@ -49,8 +49,9 @@ public:
 
     int size() const { return static_cast<int>(entries.size()); }
 
-    // Overwrites bytes of entry i, big-endian (for damaged dumps).
-    void patch(int i, int offset, int n, std::int64_t value) { put(entries[i], offset, n, value); }
+    // Overwrites n bytes of entry i, big-endian, in every file that bytes()
+    // gives, after its forward pointers (for damaged dumps).
+    void patch(int i, int offset, int n, std::int64_t value) { patches.push_back({i, offset, n, value}); }
 
     // The file: header, then the first `count` entries (all when -1), with
     // the forward pointers of the nodes left within them when withPointers.
@@ -65,6 +66,9 @@ public:
             Entry e = entries[i];
             if (withPointers && leaveOf[i] >= 0 && leaveOf[i] < count)
                 put(e, 0, 4, leaveOf[i]);
+            for (const Patch& p : patches)
+                if (p.entry == i)
+                    put(e, p.offset, p.n, p.value);
             out.append(reinterpret_cast<const char*>(e.data()), e.size());
         }
         return out;
@@ -79,6 +83,10 @@ public:
 
 private:
     using Entry = std::vector<unsigned char>;
+    struct Patch {
+        int entry, offset, n;
+        std::int64_t value;
+    };
 
     static void put(Entry& e, int offset, int n, std::int64_t value) {
         if (e.empty())
@@ -123,6 +131,7 @@ private:
     std::string fen;
     std::vector<Entry> entries;
     std::vector<int> leaveOf;  // by entry index: the leave record of an enter record
+    std::vector<Patch> patches;
 };
 
 inline void writeFile(const std::string& name, const std::string& bytes) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "console/treeBrowser.h"
 #include "console/treeDumpWriter.h"
@@ -20,6 +24,35 @@ std::string readFile(const std::string& name) {
 
 Move move(const std::string& text) { return TextIO::parseUciMove(text); }
 
+// A fresh folder in the test framework's temporary directory for one test's
+// dump files, removed with them when the test ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const std::filesystem::path base(::testing::TempDir());
+        std::error_code error;
+        for (int n = 0; n < 1000 && !error; n++) {
+            const std::filesystem::path candidate = base / ("treeLogFileTest-" + std::to_string(n));
+            if (std::filesystem::create_directory(candidate, error)) {
+                dir = candidate;
+                return;
+            }
+        }
+        throw std::runtime_error("no fresh folder in " + base.string());
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+private:
+    std::filesystem::path dir;
+};
+
 // The pass on a tree of several thousand nodes, so that many subtrees reach
 // back over the windows in which the pass reads the file: afterwards the
 // file holds exactly the pointers the writer knows, and the flag.
@@ -27,7 +60,8 @@ TEST(TreeLogFileTest, ForwardPointersOfALargeTree) {
     TreeDumpWriter writer(startFen);
     writer.search(4);
     ASSERT_GT(writer.size(), 5 * 4096);
-    const std::string name = "treeLogFileTest-large.dump";
+    const ScratchFolder folder;
+    const std::string name = folder.path("large.dump");
     writeFile(name, writer.bytes(false) + "\x01\x02");
     {
         TreeLogFile log;
@@ -38,7 +72,59 @@ TEST(TreeLogFileTest, ForwardPointersOfALargeTree) {
         EXPECT_EQ(20u, log.childrenOf(-1).size());
     }
     EXPECT_EQ(writer.bytes(true) + "\x01\x02", readFile(name));
-    std::remove(name.c_str());
+}
+
+// The pass writes through a leave record only into the enter record that it
+// names: not through a word naming the header, no entry, itself or another
+// leave record, whether that entry lies in the window the pass is reading
+// (4096 entries) or behind it. Afterwards the file equals the input but for
+// the pointers of the intact nodes and the flag.
+TEST(TreeLogFileTest, ForwardPointersThroughDamagedLinks) {
+    // Node 0 with 2100 children, so that its leave record (4201) lies in the
+    // second window; then node 4202 with children 4203 and 4205, never left.
+    TreeDumpWriter tree(startFen);
+    const int first = tree.enter(-1, move("e2e4"), -5, 5, 1, 2);
+    for (int k = 0; k < 2100; k++)
+        tree.leave(tree.enter(first, move("e7e5"), -5, 5, 2, 1), k, 0, 0, k);
+    tree.leave(first, 0, 0, 0, 1);
+    const int open = tree.enter(-1, move("d2d4"), -5, 5, 1, 2);
+    tree.leave(tree.enter(open, move("d7d5"), -5, 5, 2, 1), 1, 0, 0, 2);
+    tree.leave(tree.enter(open, move("g8f6"), -5, 5, 2, 1), 2, 0, 0, 3);
+    ASSERT_EQ(4207, tree.size());
+    struct Case {
+        const char* what;
+        int entry;  // -1: none changed
+        std::int64_t word;
+        int unlinked;  // the enter record that keeps -1 (or -1)
+    };
+    const Case cases[] = {
+        {"intact", -1, 0, -1},
+        {"leave record naming -8, the header's bytes", 2, -8, 1},
+        {"leave record naming -2", 4204, -2, 4203},
+        {"leave record naming itself", 2, 2, 1},
+        {"leave record naming itself, in the second window", 4206, 4206, 4205},
+        {"leave record naming a leave record in its window", 4, 2, 3},
+        {"leave record naming a leave record behind its window", 4204, 2, 4203},
+        {"leave record naming a point past the file, so an enter record", 4206, 1 << 30, 4205},
+        {"enter record of a node never left naming a later enter record", open, open + 1, -1},
+    };
+    const ScratchFolder folder;
+    const std::string name = folder.path("pass.dump");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TreeDumpWriter w = tree;
+        if (c.entry >= 0)
+            w.patch(c.entry, 0, 4, c.word);
+        writeFile(name, w.bytes(false));
+        if (c.unlinked >= 0)
+            w.patch(c.unlinked, 0, 4, -1);
+        {
+            TreeLogFile log;
+            ASSERT_TRUE(log.open(name));
+            EXPECT_TRUE(log.computeForwardPointers());
+        }
+        EXPECT_EQ(w.bytes(true), readFile(name));
+    }
 }
 
 // A hand-made tree from the start position, with its pointers:
@@ -79,17 +165,14 @@ TEST(TreeLogFileTest, DamagedLinks) {
         {"leave record naming no entry", 7, 0, 4, -5, {0, 6}, {1, 3}, 0, 2},
         {"leave record naming itself", 2, 0, 4, 2, {0, 6}, {1}, 0, 2},
     };
-    const std::string name = "treeLogFileTest-links.dump";
+    const ScratchFolder folder;
+    const std::string name = folder.path("links.dump");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TreeDumpWriter w = handTree();
-        std::string bytes = w.bytes(true);
-        if (c.bytes > 0) {
-            for (int k = 0; k < c.bytes; k++)
-                bytes[128 + 16 * c.entry + c.offset + k] =
-                    static_cast<char>(static_cast<std::uint64_t>(c.value) >> (8 * (c.bytes - 1 - k)));
-        }
-        writeFile(name, bytes);
+        if (c.bytes > 0)
+            w.patch(c.entry, c.offset, c.bytes, c.value);
+        writeFile(name, w.bytes(true));
         TreeLogFile log;
         ASSERT_TRUE(log.open(name));
         EXPECT_EQ(c.rootChildren, log.childrenOf(-1));
@@ -97,7 +180,6 @@ TEST(TreeLogFileTest, DamagedLinks) {
         EXPECT_EQ(c.parentOfE5, log.parentOf(1));
         EXPECT_EQ(c.pathToE5, log.movePath(1).size());
     }
-    std::remove(name.c_str());
 }
 
 // The node display: an illegal move in the path is named and the position
@@ -106,10 +188,10 @@ TEST(TreeLogFileTest, DamagedLinks) {
 // a move that two children share is ambiguous.
 TEST(TreeLogFileTest, BrowserEdgeCases) {
     TreeDumpWriter w = handTree();
-    std::string bytes = w.bytes(true);
-    bytes[128 + 16 * 5 + 3] = 1;  // entry 5 names entry 1, which is not its enter record
-    const std::string name = "treeLogFileTest-display.dump";
-    writeFile(name, bytes);
+    w.patch(5, 0, 4, 1);  // entry 5 names entry 1, which is not its enter record
+    const ScratchFolder folder;
+    const std::string name = folder.path("display.dump");
+    writeFile(name, w.bytes(true));
     std::istringstream in("3\n5\n0\n");
     std::ostringstream out;
     browseTreeLog(name, in, out);
@@ -121,7 +203,6 @@ TEST(TreeLogFileTest, BrowserEdgeCases) {
     EXPECT_NE(std::string::npos, text.find("Command:\n -1        5 (not a node)\n"));
     // Node 0 lost its leave record: no result part.
     EXPECT_NE(std::string::npos, text.find("Command: e2e4\n  0        0 e2e4 a:  -100 b:   100 p: 1 d: 2\n"));
-    std::remove(name.c_str());
 
     TreeDumpWriter late("4k3/8/8/8/8/8/4P3/4K3 w - - 85 60");
     writeFile(name, late.bytes(true));
@@ -155,7 +236,6 @@ TEST(TreeLogFileTest, BrowserEdgeCases) {
     std::ostringstream child;
     browseTreeLog(name, toChild, child);
     EXPECT_NE(std::string::npos, child.str().find("4k3/8/8/8/8/8/4P3/3K4 b - - 1000001 1\n"));
-    std::remove(name.c_str());
 }
 
 }  // namespace
@@ -170,17 +250,81 @@ TEST(TreeLogFileTest, ManySiblingsListedWithTheirNumbers) {
     TreeDumpWriter flat(startFen);
     for (int k = 0; k < CHILDREN; k++)
         flat.leave(flat.enter(-1, move("e2e4"), -5, 5, 1, 0), k % 1000, 0, 0, 0x77);
-    const std::string name = "treeLogFileTest-flat.dump";
+    const ScratchFolder folder;
+    const std::string name = folder.path("flat.dump");
     writeFile(name, flat.bytes(true));
     std::istringstream commands("l\nh 77\n");
     std::ostringstream out;
     browseTreeLog(name, commands, out);
-    std::remove(name.c_str());
     const std::string text = out.str();
     const std::string last = "39999    79998 e2e4 a:    -5 b:     5 p: 1 d: 0 s:=    999 e:     0 sub:0\n";
     size_t first = text.find(last);
     ASSERT_NE(std::string::npos, first);
     EXPECT_NE(std::string::npos, text.find(last, first + 1));  // listed by "l" and by "h"
+}
+
+// Child numbers where the parents of consecutive lines interleave: node 0
+// with many children and, between them inside node 0's range, as many nodes
+// that name the root as their parent (which the root's children jump over);
+// then children of the root, and pairs of nodes whose parent links name the
+// leave records of those children (each such parent's children are a tail
+// of the root's walk); then parent links that name no entry before the
+// node. Every node line of one listing of all nodes, and of some child
+// listings, carries the node's place in childrenOf of its parent, or -1.
+TEST(TreeLogFileTest, ChildNumbersOfInterleavedParents) {
+    constexpr int CROWD = 300;
+    TreeDumpWriter w(startFen);
+    const U64 key = 0x77;
+    const int first = w.enter(-1, move("e2e4"), -5, 5, 1, 1);
+    for (int k = 0; k < CROWD; k++) {
+        w.leave(w.enter(first, move("e7e5"), -5, 5, 2, 0), k, 0, 0, key);
+        w.leave(w.enter(-1, move("d2d4"), -5, 5, 1, 0), k, 0, 0, key);
+    }
+    w.leave(first, 0, 0, 0, key);
+    std::vector<int> rootChildren, leaveRecords, pairs;
+    for (int k = 0; k < CROWD; k++) {
+        rootChildren.push_back(w.enter(-1, move("g1f3"), -5, 5, 1, 0));
+        w.leave(rootChildren.back(), k, 0, 0, key);
+        leaveRecords.push_back(w.size() - 1);
+    }
+    for (int parent : leaveRecords)
+        for (int twice = 0; twice < 2; twice++) {
+            pairs.push_back(w.enter(parent, move("b1c3"), -5, 5, 1, 0));
+            w.leave(pairs.back(), twice, 0, 0, key);
+        }
+    w.leave(w.enter(-7, move("c2c4"), -5, 5, 1, 0), 0, 0, 0, key);
+    const int late = w.enter(-1, move("c2c4"), -5, 5, 1, 0);
+    w.patch(late, 4, 4, late + 1);
+    w.leave(late, 0, 0, 0, key);
+    const ScratchFolder folder;
+    const std::string name = folder.path("interleaved.dump");
+    writeFile(name, w.bytes(true));
+
+    TreeLogFile log;
+    ASSERT_TRUE(log.open(name));
+    std::ostringstream out;
+    log.printNodeLines(out, log.nodesWithKey(key));
+    const std::vector<int> parents{-1, first, leaveRecords.front(), leaveRecords.back()};
+    for (int parent : parents)
+        log.printChildLines(out, parent);
+    // Walks that share the root's chain, in the order that tests the sharing:
+    // from inside the chain, the root's own walk running into that one, then
+    // from further up, then the root's children again.
+    log.printNodeLines(out, {pairs.back(), rootChildren[0], pairs.front(), rootChildren[5]});
+    std::istringstream lines(out.str());
+    int checked = 0, outside = 0;
+    for (std::string line; std::getline(lines, line);) {
+        int number = 0, node = 0;
+        ASSERT_EQ(2, std::sscanf(line.c_str(), "%d %d", &number, &node)) << line;
+        const std::vector<int> siblings = log.childrenOf(log.parentOf(node));
+        const auto at = std::find(siblings.begin(), siblings.end(), node);
+        EXPECT_EQ(at == siblings.end() ? -1 : at - siblings.begin(), number) << line;
+        checked++;
+        outside += number == -1;
+    }
+    // Every node, the children of the four parents, the last listing.
+    EXPECT_EQ(w.size() / 2 + (1 + CROWD) + CROWD + 2 + 2 + 4, checked);
+    EXPECT_EQ(CROWD + 2, outside);
 }
 
 }  // namespace
